@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+/// Where the tests find the laid-out game folder and the repository.
+namespace testpaths
+{
+    inline std::string gameDir() { return KESTRION_GAME_DIR; }
+    inline std::string binDir() { return std::string(KESTRION_GAME_DIR) + "/bin"; }
+    inline std::string sourceDir() { return KESTRION_SOURCE_DIR; }
+    inline std::string testBinaryDir() { return KESTRION_TEST_BINARY_DIR; }
+
+    /// A fresh, empty scratch folder for one test, under the test build folder.
+    std::string makeScratchDir(const std::string& name);
+}
