@@ -1,0 +1,205 @@
+#include "platform/SdlSoundPlayer.h"
+#include "platform/SoundPlayerFactory.h"
+
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+// These run on SDL's dummy audio driver (the test environment sets SDL_AUDIODRIVER=dummy): a real output
+// that consumes samples in real time and makes no sound.
+namespace
+{
+    void writeLe(std::ofstream& out, std::uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+
+    /// A 16-bit PCM WAV file of a quiet square wave, `ms` long.
+    std::string writeWav(const std::string& name, int ms, int rate = 22050, int channels = 1)
+    {
+        const std::string path = testpaths::makeScratchDir("sdl_sound_" + name) + "/" + name;
+        const std::uint32_t frames = static_cast<std::uint32_t>(rate) * ms / 1000;
+        const std::uint32_t dataBytes = frames * channels * 2;
+        std::ofstream out(path, std::ios::binary);
+        out << "RIFF";
+        writeLe(out, 36 + dataBytes, 4);
+        out << "WAVEfmt ";
+        writeLe(out, 16, 4);
+        writeLe(out, 1, 2);
+        writeLe(out, channels, 2);
+        writeLe(out, rate, 4);
+        writeLe(out, rate * channels * 2, 4);
+        writeLe(out, channels * 2, 2);
+        writeLe(out, 16, 2);
+        out << "data";
+        writeLe(out, dataBytes, 4);
+        for (std::uint32_t frame = 0; frame < frames; ++frame)
+            for (int channel = 0; channel < channels; ++channel)
+                writeLe(out, (frame / 50) % 2 ? 0x0800 : 0xF800, 2);
+        return path;
+    }
+
+    /// Waits, within a generous limit, for playing to end; the limit only keeps a broken build from hanging.
+    bool waitUntilStopped(const platform::SoundPlayer& player)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (player.status().playing)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+}
+
+TEST(SdlSoundPlayer, openShouldFailWithTextNamingFileWhenItIsMissing)
+{
+    platform::SdlSoundPlayer player;
+
+    EXPECT_FALSE(player.open("no/such/file.mp3"));
+
+    EXPECT_NE(player.lastError().find("no/such/file.mp3"), std::string::npos) << player.lastError();
+    EXPECT_EQ(player.length(), 0u);
+    EXPECT_FALSE(player.play());
+}
+
+TEST(SdlSoundPlayer, openShouldFailWhenFileIsNotSound)
+{
+    const std::string path = testpaths::makeScratchDir("sdl_sound_text") + "/notes.mp3";
+    std::ofstream(path) << "not a sound at all\n";
+    platform::SdlSoundPlayer player;
+
+    EXPECT_FALSE(player.open(path));
+    EXPECT_FALSE(player.lastError().empty());
+}
+
+TEST(SdlSoundPlayer, openShouldGiveStoppedStreamWithItsLength)
+{
+    platform::SdlSoundPlayer player;
+
+    ASSERT_TRUE(player.open(writeWav("half.wav", 500))) << player.lastError();
+
+    EXPECT_EQ(player.length(), 500u);
+    EXPECT_EQ(player.position(), 0u);
+    EXPECT_FALSE(player.status().playing);
+    EXPECT_EQ(player.status().loopCyclesLeft, 0u);
+}
+
+TEST(SdlSoundPlayer, openShouldReadGameMusicByContent)
+{
+    platform::SdlSoundPlayer player;
+
+    ASSERT_TRUE(player.open(testpaths::gameDir() + "/media/bgm/op.mp3")) << player.lastError();
+
+    EXPECT_GT(player.length(), 10000u);
+}
+
+TEST(SdlSoundPlayer, playShouldRunToEndAndStop)
+{
+    platform::SdlSoundPlayer player;
+    ASSERT_TRUE(player.open(writeWav("short.wav", 120)));
+
+    ASSERT_TRUE(player.play());
+    EXPECT_TRUE(player.status().playing);
+
+    EXPECT_TRUE(waitUntilStopped(player));
+    EXPECT_EQ(player.position(), 0u);
+}
+
+TEST(SdlSoundPlayer, loopShouldPlayItsCyclesThenEnd)
+{
+    platform::SdlSoundPlayer player;
+    ASSERT_TRUE(player.open(writeWav("loop.wav", 100)));
+
+    ASSERT_TRUE(player.playLoop(0, player.length(), 3, true));
+    EXPECT_GE(player.status().loopCyclesLeft, 1u);
+
+    EXPECT_TRUE(waitUntilStopped(player));
+    EXPECT_EQ(player.status().loopCyclesLeft, 0u);
+}
+
+TEST(SdlSoundPlayer, stopShouldEndLoopWithItsRemainingCycles)
+{
+    platform::SdlSoundPlayer player;
+    ASSERT_TRUE(player.open(writeWav("long.wav", 2000)));
+    ASSERT_TRUE(player.playLoop(0, player.length(), 9999, true));
+
+    player.stop();
+
+    EXPECT_FALSE(player.status().playing);
+    EXPECT_EQ(player.status().loopCyclesLeft, 0u);
+}
+
+TEST(SdlSoundPlayer, playLoopShouldFailWithTextWhenSectionIsEmpty)
+{
+    platform::SdlSoundPlayer player;
+    ASSERT_TRUE(player.open(writeWav("empty.wav", 300)));
+
+    EXPECT_FALSE(player.playLoop(300, 900, 2, true));
+    EXPECT_FALSE(player.lastError().empty());
+}
+
+TEST(SdlSoundPlayer, slideShouldFailWithTextWhenNoStreamIsOpen)
+{
+    platform::SdlSoundPlayer player;
+
+    EXPECT_FALSE(player.slideVolume(0, 100, 100, 1000, 0, 0));
+    EXPECT_EQ(player.lastError(), "No stream is open");
+}
+
+TEST(SdlSoundPlayer, openingShouldResetVolumeToFull)
+{
+    platform::SdlSoundPlayer player;
+    const std::string path = writeWav("volume.wav", 400);
+    ASSERT_TRUE(player.open(path));
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(player.slideVolume(player.position(), 100, 100, player.position(), 0, 0));
+    ASSERT_EQ(player.currentVolume(), 0);
+    EXPECT_TRUE(player.status().playing);
+
+    ASSERT_TRUE(player.open(path));
+
+    EXPECT_EQ(player.currentVolume(), 100);
+    EXPECT_FALSE(player.status().playing);
+}
+
+TEST(SdlSoundPlayer, twoPlayersShouldPlayAtTheSameTime)
+{
+    auto music = platform::SoundPlayerFactory::create();
+    auto effect = platform::SoundPlayerFactory::create();
+    ASSERT_TRUE(music->open(writeWav("music.wav", 3000, 44100, 2)));
+    ASSERT_TRUE(effect->open(writeWav("effect.wav", 100)));
+
+    ASSERT_TRUE(music->playLoop(0, music->length(), 9999, true));
+    ASSERT_TRUE(effect->play());
+
+    EXPECT_TRUE(waitUntilStopped(*effect));
+    EXPECT_TRUE(music->status().playing);
+    EXPECT_GT(music->position(), 0u);
+}
+
+TEST(SdlSoundPlayerDeathTest, playersShouldExistAndFailWithTextWhenNoOutputCanOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            const std::string path = writeWav("nodevice.wav", 100);
+            auto player = platform::SoundPlayerFactory::create();
+            const bool opened = player->open(path);
+            const bool explained = !player->lastError().empty();
+            const bool slid = player->slideVolume(0, 100, 100, 10, 0, 0);
+            std::exit(!opened && explained && !slid ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
