@@ -1,0 +1,440 @@
+#include "core/Core.h"
+
+#include "core/FrameTimer.h"
+#include "core/GameLog.h"
+#include "platform/CrashReporter.h"
+#include "platform/GraphicsPlatform.h"
+#include "platform/InputDevices.h"
+#include "platform/ParticleSystem.h"
+#include "platform/ParticleSystemManager.h"
+#include "platform/PathResolver.h"
+
+#include <Ogre.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayElement.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+namespace
+{
+    const char* const kLogName = "log.txt";
+    const char* const kPluginFile = "Plugins.cfg";
+    const char* const kResourceFile = "resources.cfg";
+    const char* const kIconFile = "../media/textures/icon.png";
+    const char* const kDebugOverlay = "Core/DebugOverlay";
+    const unsigned kWindowWidth = 1280;
+    const unsigned kWindowHeight = 720;
+
+    // Kept out of the terrain's shadow pass, which renders only visibility mask 1.
+    const Ogre::uint32 kParticleVisibilityFlags = 2;
+
+    void reportInputError(const std::string& text)
+    {
+        std::cout << text << std::endl;
+        GameLog::critical(text);
+    }
+}
+
+Core::Core(const platform::PerformanceCounter& counter) : counter(counter) {}
+
+Core::~Core()
+{
+    // After a failed start-up the engine is still there; a finished run has already shut down.
+    if (root != nullptr)
+        shutdown();
+    delete frameTimer;
+    frameTimer = nullptr;
+    delete logManager;
+}
+
+bool Core::isFullScreenRequest(int argc, const char* const argv[])
+{
+    return argc == 2 && argv[1] != nullptr && std::string(argv[1]) == "-FullScene";
+}
+
+std::string Core::describeException(std::exception_ptr error)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const velkai::VxException& e)
+    {
+        return e.getMessage();
+    }
+    catch (...)
+    {
+    }
+    return platform::CrashReporter::describe(error);
+}
+
+const std::vector<std::string>& Core::debugOverlayElements()
+{
+    static const std::vector<std::string> names = {"Core/AverageFps", "Core/CurrFps",   "Core/BestFps",
+                                                   "Core/WorstFps",   "Core/NumTris",   "Core/NumBatches"};
+    return names;
+}
+
+void Core::createLog()
+{
+    // The engine's log is the game's log, made before anything that may write to it. It is not echoed to
+    // standard output (the engine's echo includes its whole GL extension list).
+    if (Ogre::LogManager::getSingletonPtr() != nullptr)
+        return;
+    logManager = new Ogre::LogManager();
+    logManager->createLog(platform::PathResolver::resolve(kLogName), true, false, false);
+}
+
+bool Core::startUp(bool fullScreen)
+{
+    createLog();
+
+    // The engine's GL render system crashes without an X display, so the game asks first.
+    std::string reason;
+    if (!platform::GraphicsPlatform::displayAvailable(reason))
+    {
+        GameLog::critical("The game cannot open its window: " + reason + ".");
+        return false;
+    }
+
+    // Step 1 joins here: ScriptSystem, the Lua state with the library "GUI".
+    //     scriptSystem = new ScriptSystem();
+
+    // Step 2 joins here: DataLib (library "DataLib"), then the three data files merged into StaticData:
+    //     "../media/data/datafile.xml", "../media/lang/chinese/datafile.xml",
+    //     "../media/lang/chinese/stringtable.xml".
+    //     dataLib = new DataLib(); ...
+
+    // Step 3 joins here: StringTable.
+    //     new StringTable();
+
+    // Step 4: the engine root with its plug-ins; its log is the one made above.
+    root = new Ogre::Root(platform::PathResolver::resolve(kPluginFile), "", "");
+
+    // Step 5: the render system; without it the game cannot run.
+    Ogre::RenderSystem* renderSystem = root->getRenderSystemByName(platform::GraphicsPlatform::renderSystemName);
+    if (renderSystem == nullptr)
+    {
+        GameLog::critical(std::string("The render system \"") + platform::GraphicsPlatform::renderSystemName +
+                          "\" is not available (see \"" + kPluginFile + "\").");
+        return false;
+    }
+    root->setRenderSystem(renderSystem);
+    root->initialise(false, "OGRE Render Window");
+    // The overlay system must exist before the resources are initialised, so overlay scripts are parsed.
+    overlaySystem = new Ogre::OverlaySystem();
+    particleManager = new platform::ParticleSystemManager(*root);
+
+    // Step 6 joins here: the title becomes StringTable::getAnsiString("gamename"); until the string table
+    // exists the window has this fixed title.
+    const std::string title = "Kestrion";
+
+    // Steps 7 and 8: the window, its title, icon and close protocol.
+    if (!createWindow(fullScreen, title))
+        return false;
+
+    // Step 9: window events reach Core.
+    OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
+    OgreBites::WindowEventUtilities::addWindowEventListener(renderWindow, this);
+
+    // Step 10: the one generic scene manager; new scene objects are not hit by scene queries unless they
+    // set flags of their own.
+    sceneManager = root->createSceneManager();
+    sceneManager->addRenderQueueListener(overlaySystem);
+    Ogre::MovableObject::setDefaultQueryFlags(0);
+
+    // Step 11: the camera. It is not attached to a node, so its own position is its place in the world.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    camera = sceneManager->createCamera("PlayerCam");
+    camera->setPosition(Ogre::Vector3(50, 0, 50));
+    camera->lookAt(Ogre::Vector3(0, 0, 0));
+#pragma GCC diagnostic pop
+    camera->setNearClipDistance(5);
+    camera->setFarClipDistance(500);
+
+    // Step 12: one viewport over the whole window; the aspect ratio is set by hand because the automatic
+    // one would only apply after a resize.
+    Ogre::Viewport* viewport = renderWindow->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    viewport->setMaterialScheme("Default");
+    camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
+
+    // Step 13: resource locations, then every group initialised.
+    setUpResources();
+
+    // Step 14: the statistics overlay, hidden until F12.
+    debugOverlay = Ogre::OverlayManager::getSingleton().getByName(kDebugOverlay);
+    if (debugOverlay == nullptr)
+        GameLog::critical(std::string("The overlay \"") + kDebugOverlay + "\" is missing.");
+
+    // Step 15 joins here: GUISystem with the render window and the scene manager.
+    //     guiSystem = new GUISystem(renderWindow, sceneManager);
+
+    // Step 16 joins here: the scene factories, key -> factory, in this order: 1 GUIStageFactory,
+    //     2 GUIMenuFactory, 5 GUIBattleFactory, 4 LoadSceneFactory, 6 GUISLWindowFactory,
+    //     7 GUIMenuWindowFactory, 8 GUIMessageBoxFactory.
+
+    // Step 17 joins here: SoundSystem, then its music player and its sound-effect player.
+    //     soundSystem = new SoundSystem(); ...
+
+    // Step 18 joins here: InputControl, given the GUI system.
+    //     inputControl = new InputControl(); ...
+
+    // Step 19: the cursor, the input system, the keyboard and the mouse.
+    setUpInput();
+
+    // Step 20: no shadows from the scene manager (the terrain does its own).
+    sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
+
+    // Step 21 joins here: the Lua library "AVGLib".
+
+    // Step 22 joins here, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which
+    //     makes GUIBillBoardManager), Terrain, TriggerManager, CameraController.
+
+    // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
+
+    // Step 24 joins here: GameStateManager (library "StateLib"), then the change to the menu state (type 1)
+    //     with the argument "logo".
+    //     gameStateManager = new GameStateManager(); ...
+
+    // Step 25: the frame timer.
+    frameTimer = new FrameTimer(counter);
+
+    running = true;
+    return true;
+}
+
+bool Core::createWindow(bool fullScreen, const std::string& title)
+{
+    Ogre::NameValuePairList options;
+    options["outerDimensions"] = "true";
+    options["border"] = "fixed";
+    renderWindow = root->createRenderWindow(title, kWindowWidth, kWindowHeight, fullScreen, &options);
+
+    nativeWindow = platform::X11Window::fromRenderWindow(renderWindow);
+    nativeWindow.setTitle(title);
+    // The engine's window does not ask the window manager for close requests; without this a desktop's close
+    // button would kill the connection instead of ending the game normally.
+    nativeWindow.installCloseProtocol();
+    setWindowIcon();
+    return true;
+}
+
+void Core::setWindowIcon()
+{
+    const std::string path = platform::PathResolver::resolve(kIconFile);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        GameLog::normal("The window icon \"" + path + "\" is missing; the window has none.");
+        return;
+    }
+    try
+    {
+        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
+        Ogre::Image image;
+        image.load(stream, "png");
+        const unsigned width = image.getWidth();
+        const unsigned height = image.getHeight();
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<size_t>(width) * height);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                pixels.push_back(image.getColourAt(x, y, 0).getAsARGB());
+        nativeWindow.setIcon(width, height, pixels);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        GameLog::normal("The window icon \"" + path + "\" cannot be read: " + e.getDescription());
+    }
+}
+
+void Core::setUpResources()
+{
+    Ogre::ConfigFile config;
+    config.load(platform::PathResolver::resolve(kResourceFile), "\t:=", true);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const auto& section : config.getSettingsBySection())
+    {
+        for (const auto& entry : section.second)
+        {
+            const std::string archive = platform::PathResolver::resolve(entry.second);
+            groups.addResourceLocation(archive, entry.first, section.first, false);
+        }
+    }
+    groups.initialiseAllResourceGroups();
+}
+
+void Core::setUpInput()
+{
+    // The game draws its own pointer.
+    nativeWindow.hideCursor();
+
+    std::size_t handle = 0;
+    renderWindow->getCustomAttribute("WINDOW", &handle);
+    std::string error;
+    inputManager = platform::InputDevices::createInputSystem(handle, error);
+    if (inputManager == nullptr)
+        reportInputError(error);
+
+    // A keyboard or mouse that cannot be made is skipped: the game goes on without it.
+    platform::InputDevices::Devices devices = platform::InputDevices::createDevices(inputManager);
+    keyboard = devices.keyboard;
+    mouse = devices.mouse;
+    for (const std::string& line : devices.errors)
+        reportInputError(line);
+
+    // InputControl joins here as the keyboard's key listener and the mouse's mouse listener:
+    //     if (keyboard != nullptr) keyboard->setEventCallback(inputControl);
+    //     if (mouse != nullptr) mouse->setEventCallback(inputControl);
+
+    if (mouse != nullptr)
+    {
+        const OIS::MouseState& state = mouse->getMouseState();
+        state.width = static_cast<int>(renderWindow->getWidth());
+        state.height = static_cast<int>(renderWindow->getHeight());
+    }
+}
+
+void Core::run()
+{
+    // The previous frame's duration is how long the last updateFrame took (input, screens, scripts, state
+    // update and rendering); the statistics and the timer arithmetic are not counted.
+    unsigned long previousFrameMs = 0;
+    while (running)
+    {
+        frameTimer->advance();
+        const std::int64_t frameStart = frameTimer->read();
+        updateFrame(previousFrameMs);
+        previousFrameMs = frameTimer->millisecondsSince(frameStart);
+        updateStats();
+    }
+    shutdown();
+}
+
+void Core::updateFrame(unsigned long previousFrameMs)
+{
+    (void)previousFrameMs;
+
+    // Step 1: window messages. The window manager's close request is taken first, because the engine's
+    // pump would drop it.
+    if (nativeWindow.takeCloseRequest())
+        windowClosing(renderWindow);
+    OgreBites::WindowEventUtilities::messagePump();
+    // A window destroyed from outside (not a close request) cannot be drawn into any more.
+    if (renderWindow != nullptr && renderWindow->isClosed())
+        running = false;
+
+    // Step 2: input; the capture hands every buffered event to InputControl at once.
+    if (keyboard != nullptr)
+        keyboard->capture();
+    if (mouse != nullptr)
+        mouse->capture();
+
+    // Step 3 joins here: the GUI system's active screen, if any, is updated.
+
+    // Step 4 joins here: music keep-alive (a player with loop cycles left that is not playing starts again).
+
+    // Step 5 joins here: ScriptSystem::step.
+
+    // Step 6 joins here: the current game state's update with previousFrameMs.
+
+    // Step 7: render one frame.
+    root->renderOneFrame();
+}
+
+void Core::updateStats()
+{
+    const Ogre::RenderTarget::FrameStats& stats = renderWindow->getStatistics();
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    using Ogre::StringConverter;
+    overlays.getOverlayElement("Core/AverageFps")->setCaption("Average FPS: " + StringConverter::toString(stats.avgFPS));
+    overlays.getOverlayElement("Core/CurrFps")->setCaption("Current FPS: " + StringConverter::toString(stats.lastFPS));
+    overlays.getOverlayElement("Core/BestFps")
+        ->setCaption("Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
+                     StringConverter::toString(stats.bestFrameTime) + " ms");
+    overlays.getOverlayElement("Core/WorstFps")
+        ->setCaption("Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
+                     StringConverter::toString(stats.worstFrameTime) + " ms");
+    overlays.getOverlayElement("Core/NumTris")
+        ->setCaption("Triangle Count: " + StringConverter::toString(stats.triangleCount));
+    overlays.getOverlayElement("Core/NumBatches")
+        ->setCaption("Batch Count: " + StringConverter::toString(stats.batchCount));
+}
+
+bool Core::windowClosing(Ogre::RenderWindow* window)
+{
+    (void)window;
+    running = false;
+    return true;
+}
+
+void Core::shutdown()
+{
+    // Step 1 joins here: delete guiSystem (closes every screen); guiSystem = nullptr.
+    // Step 2 joins here: delete scriptSystem (closes the Lua state); scriptSystem = nullptr.
+    // Step 3 joins here: delete soundSystem; soundSystem = nullptr.
+
+    // The input devices listen to the window, so they go before it.
+    platform::InputDevices::destroy(inputManager, keyboard, mouse);
+    inputManager = nullptr;
+    keyboard = nullptr;
+    mouse = nullptr;
+
+    // The particle layer's systems go through their manager before the scene is cleared under them.
+    particleSystems.clear();
+    delete particleManager;
+    particleManager = nullptr;
+
+    // Step 4: the scene content and the cameras.
+    if (sceneManager != nullptr)
+    {
+        if (overlaySystem != nullptr)
+            sceneManager->removeRenderQueueListener(overlaySystem);
+        sceneManager->clearScene();
+        sceneManager->destroyAllCameras();
+        sceneManager = nullptr;
+        camera = nullptr;
+    }
+
+    // Step 5: the window.
+    if (renderWindow != nullptr)
+    {
+        OgreBites::WindowEventUtilities::removeWindowEventListener(renderWindow, this);
+        OgreBites::WindowEventUtilities::_removeRenderWindow(renderWindow);
+        root->destroyRenderTarget(renderWindow);
+        renderWindow = nullptr;
+        nativeWindow = platform::X11Window();
+    }
+    debugOverlay = nullptr;
+
+    // The overlay system unregisters its resource managers from the engine, so it goes before the root.
+    delete overlaySystem;
+    overlaySystem = nullptr;
+
+    // Step 6: the engine.
+    delete root;
+    root = nullptr;
+}
+
+platform::ParticleSystem* Core::createParticleSystem(const std::string& name, const std::string& templateName)
+{
+    platform::ParticleSystem* system =
+        platform::ParticleSystemManager::getSingleton().createParticleSystem(name, templateName, sceneManager);
+    system->setVisibilityFlags(kParticleVisibilityFlags);
+    particleSystems.push_back(system);
+    return system;
+}
+
+void Core::destroyParticleSystem(platform::ParticleSystem* system)
+{
+    auto it = std::find(particleSystems.begin(), particleSystems.end(), system);
+    if (it != particleSystems.end())
+        particleSystems.erase(it);
+    if (platform::ParticleSystemManager* manager = platform::ParticleSystemManager::getSingletonPtr())
+        manager->destroyParticleSystem(system, sceneManager);
+}

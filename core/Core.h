@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/VxSingleton.h"
+#include "platform/MonotonicCounter.h"
+#include "platform/X11Window.h"
+
+#include <Bites/OgreWindowEventUtilities.h>
+#include <OgrePrerequisites.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace Ogre
+{
+    class Overlay;
+    class OverlaySystem;
+}
+
+namespace OIS
+{
+    class InputManager;
+    class Keyboard;
+    class Mouse;
+}
+
+namespace platform
+{
+    class ParticleSystem;
+    class ParticleSystemManager;
+}
+
+class DataLib;
+class FrameTimer;
+class GameStateManager;
+class GUISystem;
+class InputControl;
+class ScriptSystem;
+class SoundSystem;
+
+/// The game program's application object: builds every manager in a fixed order, runs the frame loop,
+/// tears the shell down, and makes and destroys the particle systems for the rest of the game.
+class Core : public OgreBites::WindowEventListener, public velkai::VxSingleton<Core>
+{
+public:
+    /// The counter drives both frame clocks (the frame-rate factor and the previous frame's milliseconds).
+    explicit Core(const platform::PerformanceCounter& counter = platform::MonotonicCounter::instance());
+    ~Core() override;
+
+    /// The command-line rule: full screen only for exactly one argument, "-FullScene".
+    static bool isFullScreenRequest(int argc, const char* const argv[]);
+
+    /// The text of an escaped exception for the crash report: the framework's message, the engine's full
+    /// description, or what().
+    static std::string describeException(std::exception_ptr error);
+
+    /// Builds everything; false when the game cannot run here (no display, or no render system), in which
+    /// case the program ends with -1.
+    bool startUp(bool fullScreen);
+
+    /// The frame loop while `running`, then the shutdown.
+    void run();
+
+    /// One frame; `previousFrameMs` is how long the previous call took (0 the first time).
+    virtual void updateFrame(unsigned long previousFrameMs);
+
+    /// The render statistics into the debug overlay's texts; runs every frame, shown or not.
+    virtual void updateStats();
+
+    /// Tears the shell down: the GUI, script and sound systems, the scene, the window, the engine.
+    void shutdown();
+
+    /// The window is being closed (the window manager's close request): ends the loop after this frame.
+    bool windowClosing(Ogre::RenderWindow* renderWindow) override;
+
+    /// A particle system from a template, visibility flags 2 (kept out of the shadow pass), remembered in
+    /// `particleSystems`. The caller attaches it to a node and drives it.
+    platform::ParticleSystem* createParticleSystem(const std::string& name, const std::string& templateName);
+
+    /// Forgets the system if `particleSystems` has it, then always asks the particle layer to destroy it
+    /// (which ignores a system it does not know).
+    void destroyParticleSystem(platform::ParticleSystem* system);
+
+    /// The texts the overlay must have, by element name.
+    static const std::vector<std::string>& debugOverlayElements();
+
+    Ogre::Root* root = nullptr;
+    Ogre::Camera* camera = nullptr;
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::RenderWindow* renderWindow = nullptr;
+    Ogre::Overlay* debugOverlay = nullptr;
+    OIS::Keyboard* keyboard = nullptr;
+    OIS::Mouse* mouse = nullptr;
+    InputControl* inputControl = nullptr;
+    bool running = false;
+
+    /// The systems made by createParticleSystem and not destroyed yet.
+    const std::vector<platform::ParticleSystem*>& getParticleSystems() const { return particleSystems; }
+
+protected:
+    std::vector<platform::ParticleSystem*> particleSystems;
+    OIS::InputManager* inputManager = nullptr;
+    GUISystem* guiSystem = nullptr;
+    ScriptSystem* scriptSystem = nullptr;
+    SoundSystem* soundSystem = nullptr;
+    GameStateManager* gameStateManager = nullptr;
+    DataLib* dataLib = nullptr;
+    FrameTimer* frameTimer = nullptr;
+
+    const platform::PerformanceCounter& counter;
+    Ogre::LogManager* logManager = nullptr;
+    Ogre::OverlaySystem* overlaySystem = nullptr;
+    platform::ParticleSystemManager* particleManager = nullptr;
+    platform::X11Window nativeWindow;
+
+private:
+    void createLog();
+    bool createWindow(bool fullScreen, const std::string& title);
+    void setWindowIcon();
+    void setUpResources();
+    void setUpInput();
+};

@@ -1,0 +1,114 @@
+#include "platform/X11Window.h"
+
+#include <OgreRenderWindow.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace platform
+{
+    namespace
+    {
+        Atom atom(Display* display, const char* name) { return ::XInternAtom(display, name, False); }
+    }
+
+    X11Window::X11Window(_XDisplay* display, unsigned long window) : display(display), window(window) {}
+
+    X11Window X11Window::fromRenderWindow(Ogre::RenderWindow* renderWindow)
+    {
+        Display* display = nullptr;
+        ::Window window = 0;
+        if (renderWindow == nullptr)
+            return X11Window();
+        renderWindow->getCustomAttribute("XDISPLAY", &display);
+        renderWindow->getCustomAttribute("WINDOW", &window);
+        return X11Window(display, window);
+    }
+
+    void X11Window::setTitle(const std::string& utf8Title)
+    {
+        if (!isValid())
+            return;
+        ::Xutf8SetWMProperties(display, window, utf8Title.c_str(), utf8Title.c_str(), nullptr, 0, nullptr, nullptr,
+                               nullptr);
+        const Atom utf8 = atom(display, "UTF8_STRING");
+        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8Title.data());
+        const int length = static_cast<int>(utf8Title.size());
+        ::XChangeProperty(display, window, atom(display, "_NET_WM_NAME"), utf8, 8, PropModeReplace, bytes, length);
+        ::XChangeProperty(display, window, atom(display, "_NET_WM_ICON_NAME"), utf8, 8, PropModeReplace, bytes,
+                          length);
+        ::XFlush(display);
+    }
+
+    std::vector<unsigned long> X11Window::iconProperty(unsigned width, unsigned height,
+                                                       const std::vector<std::uint32_t>& argbPixels)
+    {
+        std::vector<unsigned long> value;
+        if (width == 0 || height == 0 || argbPixels.size() != static_cast<size_t>(width) * height)
+            return value;
+        value.reserve(argbPixels.size() + 2);
+        value.push_back(width);
+        value.push_back(height);
+        value.insert(value.end(), argbPixels.begin(), argbPixels.end());
+        return value;
+    }
+
+    void X11Window::setIcon(unsigned width, unsigned height, const std::vector<std::uint32_t>& argbPixels)
+    {
+        if (!isValid())
+            return;
+        // Format 32 properties travel as C longs, whatever their width, as Xlib defines it.
+        const std::vector<unsigned long> value = iconProperty(width, height, argbPixels);
+        if (value.empty())
+            return;
+        ::XChangeProperty(display, window, atom(display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
+        ::XFlush(display);
+    }
+
+    void X11Window::hideCursor()
+    {
+        if (!isValid())
+            return;
+        static const char emptyBits[8] = {0};
+        Pixmap blank = ::XCreateBitmapFromData(display, window, emptyBits, 8, 8);
+        XColor black{};
+        Cursor cursor = ::XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+        ::XDefineCursor(display, window, cursor);
+        ::XFreeCursor(display, cursor);
+        ::XFreePixmap(display, blank);
+        ::XFlush(display);
+    }
+
+    void X11Window::installCloseProtocol()
+    {
+        if (!isValid())
+            return;
+        Atom deleteWindow = atom(display, "WM_DELETE_WINDOW");
+        ::XSetWMProtocols(display, window, &deleteWindow, 1);
+        ::XFlush(display);
+    }
+
+    bool X11Window::takeCloseRequest()
+    {
+        if (!isValid())
+            return false;
+        const Atom protocols = atom(display, "WM_PROTOCOLS");
+        const Atom deleteWindow = atom(display, "WM_DELETE_WINDOW");
+        bool requested = false;
+        std::vector<XEvent> others;
+        XEvent event;
+        while (::XCheckTypedWindowEvent(display, window, ClientMessage, &event))
+        {
+            if (event.xclient.message_type == protocols && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
+                requested = true;
+            else
+                others.push_back(event);
+        }
+        // Messages that are not ours go back for the engine's pump, in their order.
+        for (auto it = others.rbegin(); it != others.rend(); ++it)
+            ::XPutBackEvent(display, &*it);
+        return requested;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace Ogre
+{
+    class RenderWindow;
+}
+
+namespace platform
+{
+    /// The X11 side of the game window: what the engine's GLX window does not do for us. It does not own the
+    /// window or the display connection; an empty object (no window) ignores every call.
+    class X11Window
+    {
+    public:
+        X11Window() = default;
+        X11Window(_XDisplay* display, unsigned long window);
+
+        /// The engine window's own display connection and X window ("XDISPLAY" and "WINDOW").
+        static X11Window fromRenderWindow(Ogre::RenderWindow* renderWindow);
+
+        bool isValid() const { return display != nullptr && window != 0; }
+        unsigned long getWindow() const { return window; }
+
+        /// The engine stores the title as Latin-1 WM_NAME only; a window manager shows a UTF-8 title
+        /// correctly only through the UTF-8 properties set here.
+        void setTitle(const std::string& utf8Title);
+
+        /// The window icon from `width` x `height` pixels, each 0xAARRGGBB, row by row.
+        void setIcon(unsigned width, unsigned height, const std::vector<std::uint32_t>& argbPixels);
+
+        /// The _NET_WM_ICON property value for such pixels: width, height, then the pixels.
+        static std::vector<unsigned long> iconProperty(unsigned width, unsigned height,
+                                                       const std::vector<std::uint32_t>& argbPixels);
+
+        /// An invisible cursor over the window: the game draws its own pointer.
+        void hideCursor();
+
+        /// Asks the window manager to send a close request instead of killing the connection.
+        void installCloseProtocol();
+
+        /// Takes the window manager's pending close requests off the event queue; true when there was one.
+        /// Must run before the engine's message pump, which drops them.
+        bool takeCloseRequest();
+
+    private:
+        _XDisplay* display = nullptr;
+        unsigned long window = 0;
+    };
+}
