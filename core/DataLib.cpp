@@ -19,11 +19,23 @@ namespace
     constexpr int linearSearchLimit = 16;
 
     // Child name -> first child element of that name. The keys view the children's own names, which live as
-    // long as the children do; an entry is re-keyed when its child goes.
+    // long as the children do; an entry is re-keyed when its child goes. tail is the last child node indexed,
+    // so children appended through the XML itself (not through the store) are picked up on a miss.
     struct ChildIndex
     {
         std::unordered_map<std::string_view, TiXmlElement*> first;
+        TiXmlNode* tail = nullptr;
     };
+
+    void indexFrom(ChildIndex& index, TiXmlNode* node)
+    {
+        for (; node != nullptr; node = node->NextSibling())
+        {
+            if (TiXmlElement* element = node->ToElement())
+                index.first.emplace(element->ValueStr(), element); // emplace keeps an existing key: first wins
+            index.tail = node;
+        }
+    }
 
     ChildIndex* indexOf(const TiXmlElement& element) { return static_cast<ChildIndex*>(const_cast<TiXmlElement&>(element).GetUserData()); }
 
@@ -32,8 +44,7 @@ namespace
     ChildIndex& buildIndex(TiXmlElement& parent)
     {
         auto* index = new ChildIndex;
-        for (TiXmlElement* child = parent.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
-            index->first.emplace(nameOf(*child), child); // emplace keeps an existing key: the first one wins
+        indexFrom(*index, parent.FirstChild());
         parent.SetUserData(index);
         return *index;
     }
@@ -57,15 +68,22 @@ namespace
             if (index == nullptr)
                 return nullptr;
         }
-        const auto it = index->first.find(name);
+        auto it = index->first.find(name);
+        if (it == index->first.end() && parent.LastChild() != index->tail)
+        {
+            indexFrom(*index, index->tail == nullptr ? parent.FirstChild() : index->tail->NextSibling());
+            it = index->first.find(name);
+        }
         return it == index->first.end() ? nullptr : it->second;
     }
 
     TiXmlElement* appendChild(TiXmlElement& parent, TiXmlElement* child)
     {
+        ChildIndex* index = indexOf(parent);
+        const bool indexComplete = index != nullptr && parent.LastChild() == index->tail;
         parent.LinkEndChild(child);
-        if (ChildIndex* index = indexOf(parent))
-            index->first.emplace(nameOf(*child), child);
+        if (indexComplete)
+            indexFrom(*index, child);
         return child;
     }
 
@@ -92,6 +110,8 @@ namespace
                 if (TiXmlElement* next = child.NextSiblingElement(child.ValueStr()))
                     index->first.emplace(nameOf(*next), next);
             }
+            if (index->tail == &child)
+                index->tail = child.PreviousSibling();
         }
         releaseIndexes(child);
         parent.RemoveChild(&child);

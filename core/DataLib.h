@@ -20,9 +20,9 @@ class TiXmlElement;
 ///
 /// Lookups are constant time per path part however many siblings an element has: each element that is
 /// searched among many children keeps an index (child name -> first child of that name) in its XML user data.
-/// NOTE: that index is only kept exact by the store's own operations. Code that holds an element from
-/// getElement may read it and change its attributes, but must add, remove or rename child elements through
-/// the store (getElement with create, remove, copy).
+/// NOTE: the index follows the store's own operations and children appended at the end through the XML
+/// itself. Code that holds an element from getElement may read it, change its attributes and append children,
+/// but must remove, insert in between or rename child elements only through the store (remove, copy).
 class DataLib : public velkai::VxSingleton<DataLib>
 {
 public:

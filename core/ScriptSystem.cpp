@@ -124,7 +124,8 @@ bool ScriptSystem::readResource(const std::string& name, std::string& text) cons
                 bool found = false;
                 for (const std::string& candidateGroup : resources->getResourceGroups())
                 {
-                    for (const std::string& candidate : *resources->listResourceNames(candidateGroup))
+                    const Ogre::StringVectorPtr names = resources->listResourceNames(candidateGroup);
+                    for (const std::string& candidate : *names)
                         if (::strcasecmp(candidate.c_str(), name.c_str()) == 0)
                         {
                             group = candidateGroup;

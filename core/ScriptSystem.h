@@ -65,7 +65,7 @@ public:
 
     const std::string& getScriptName() const { return scriptName; }
     int getStatementCount() const { return statementCount; }
-    size_t pendingStatementCount() const { return pendingStatements.size(); }
+    const std::deque<std::string>& getPendingStatements() const { return pendingStatements; }
 
 private:
     bool readResource(const std::string& name, std::string& text) const;

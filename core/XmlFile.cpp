@@ -61,8 +61,9 @@ std::unique_ptr<TiXmlDocument> XmlFile::load(const std::string& fileName)
     if (document->Error())
     {
         std::ostringstream message;
-        message << "The file " << fileName << " is not valid XML: " << document->ErrorDesc() << " (line "
-                << document->ErrorRow() << ", column " << document->ErrorCol() << ")";
+        message << "The file " << fileName << " is not valid XML: " << document->ErrorDesc();
+        if (document->ErrorRow() > 0) // the parser knows no place for some errors (a file that breaks off)
+            message << " (line " << document->ErrorRow() << ", column " << document->ErrorCol() << ")";
         throw XmlException(message.str());
     }
     if (document->RootElement() == nullptr)

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/DataLib.h"
+
+#include <OgreLog.h>
+#include <OgreLogManager.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Catches what the game writes to the engine's default log during a test. Uses the log manager that
+/// exists, or makes one (with a log that writes no file) for the test's lifetime.
+class CapturedLog : public Ogre::LogListener
+{
+public:
+    struct Line
+    {
+        std::string text;
+        Ogre::LogMessageLevel level;
+    };
+
+    CapturedLog()
+    {
+        if (Ogre::LogManager::getSingletonPtr() == nullptr)
+        {
+            ownManager = std::make_unique<Ogre::LogManager>();
+            ownManager->createLog("log.txt", true, false, true);
+        }
+        log = Ogre::LogManager::getSingleton().getDefaultLog();
+        log->addListener(this);
+    }
+
+    ~CapturedLog() override
+    {
+        log->removeListener(this);
+        ownManager.reset();
+    }
+
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
+                       bool&) override
+    {
+        lines.push_back({message, level});
+    }
+
+    /// The critical lines, in order.
+    std::vector<std::string> critical() const
+    {
+        std::vector<std::string> result;
+        for (const Line& line : lines)
+            if (line.level == Ogre::LML_CRITICAL)
+                result.push_back(line.text);
+        return result;
+    }
+
+    /// Whether a critical line contains text.
+    bool hasCritical(const std::string& text) const
+    {
+        const std::vector<std::string> found = critical();
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    void clear() { lines.clear(); }
+
+private:
+    std::unique_ptr<Ogre::LogManager> ownManager;
+    Ogre::Log* log = nullptr;
+    std::vector<Line> lines;
+};
+
+/// The attribute of the element at path: "<no element>" when the path addresses nothing, "<none>" when the
+/// element lacks it.
+inline std::string attributeOf(DataLib& data, const std::string& path, const char* name)
+{
+    const TiXmlElement* element = data.getElement(path, false);
+    if (element == nullptr)
+        return "<no element>";
+    const char* text = element->Attribute(name);
+    return text == nullptr ? "<none>" : text;
+}
