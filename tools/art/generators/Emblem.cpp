@@ -1,9 +1,13 @@
-// Placeholder pictures until the painter of this family is written.
+/// Draws the game's emblem, a gold-rimmed blue shield bearing a silver kestrel before two crossed swords:
+///  - launcher-icon: 128 x 128, the launcher window's icon;
+///  - window-icon: 64 x 64, the game window's icon.
 #include "tools/art/paint/ImageIO.h"
+#include "tools/art/scenery/Emblems.h"
 #include "tools/art/scenery/Generator.h"
-using namespace paint;
+
 int main(int argc, char** argv)
 {
-    return scenery::runGenerator(argc, argv, {{"launcher-icon", [](const std::string& p) { return savePng(Canvas(128, 128, hex(0x101018)), p); }},
-{"window-icon", [](const std::string& p) { return savePng(Canvas(64, 64, hex(0x101018)), p); }}});
+    return scenery::runGenerator(argc, argv,
+                                 {{"launcher-icon", [](const std::string& p) { return paint::savePng(scenery::paintGameEmblem(128), p); }},
+                                  {"window-icon", [](const std::string& p) { return paint::savePng(scenery::paintGameEmblem(64), p); }}});
 }

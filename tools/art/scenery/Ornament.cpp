@@ -41,7 +41,7 @@ namespace scenery
                 [&](float x, float y) {
                     const float t = (y - style.top) / span;
                     // Faint horizontal streaks, as of polish marks.
-                    const float s = (streaks.fbm(x * 0.01f, y * 0.35f, 2) - 0.5f) * 0.12f;
+                    const float s = (streaks.fbm(x * 0.01f, y * 0.35f, 2) - 0.5f) * style.streaks;
                     return ramp.at(t + s);
                 },
                 metal, light);

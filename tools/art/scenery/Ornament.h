@@ -20,6 +20,7 @@ namespace scenery
         float glow = 0.0f;     ///< radius of a warm halo; 0 for none
         float glowStrength = 0.35f;
         float shine = 0.9f;    ///< strength of the highlight
+        float streaks = 0.12f; ///< polish marks across the metal
     };
 
     /// The ramp shared by every gold surface.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tools/art/paint/Canvas.h"
+#include "tools/art/scenery/Ornament.h"
+
+namespace scenery
+{
+    /// A heraldic kestrel with spread wings, facing the viewer, about size wide, centred on centre.
+    paint::Path kestrel(paint::Vec2 centre, float size);
+    /// The kestrel in silver, each feather bevelled on its own with a dark edge over the one beneath.
+    void paintKestrel(paint::Canvas& canvas, paint::Vec2 centre, float size, const GoldStyle& style);
+    /// The eye of that kestrel, to be cut out of it.
+    paint::Path kestrelEye(paint::Vec2 centre, float size);
+
+    /// A heater shield: flat top, sides curving to a point.
+    paint::Path heaterShield(paint::Vec2 centre, float width, float height);
+
+    /// A straight sword pointing from hilt end `pommel` toward `tip`.
+    paint::Path sword(paint::Vec2 pommel, paint::Vec2 tip, float bladeWidth);
+
+    /// The game's emblem, a blue shield with a gold rim and a silver kestrel before two crossed swords, on
+    /// transparency, size x size pixels.
+    paint::Canvas paintGameEmblem(int size);
+
+    /// The game's title lettering, gold over a dark outline, "凯斯特里昂战记" above "KESTRION", on
+    /// transparency.
+    paint::Canvas paintTitle(int width, int height);
+}
