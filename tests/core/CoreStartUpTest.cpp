@@ -1,0 +1,200 @@
+#include "core/Core.h"
+#include "core/FrameTimer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/ParticleSystemManager.h"
+#include "support/GameFolderCopy.h"
+#include "support/X11TestWindow.h"
+#include "support/XDisplayKeeper.h"
+
+#include <Ogre.h>
+#include <OISKeyboard.h>
+#include <OISMouse.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayElement.h>
+#include <Overlay/OgreOverlayManager.h>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+    /// The real start-up, in a copy of the game folder (the game runs in its bin/), once for the suite.
+    class CoreStartUp : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            ASSERT_TRUE(holdXDisplay());
+            previousDir = fs::current_path();
+            gameDir = gamefolder::makeCopy("core_startup");
+            fs::current_path(fs::path(gameDir) / "bin");
+            core = new Core();
+            started = core->startUp(false);
+        }
+
+        static void TearDownTestSuite()
+        {
+            delete core;
+            core = nullptr;
+            fs::current_path(previousDir);
+        }
+
+        void SetUp() override { ASSERT_TRUE(started); }
+
+        static unsigned long gameWindow()
+        {
+            unsigned long window = 0;
+            core->renderWindow->getCustomAttribute("WINDOW", &window);
+            return window;
+        }
+
+        static Core* core;
+        static bool started;
+        static std::string gameDir;
+        static fs::path previousDir;
+    };
+
+    Core* CoreStartUp::core = nullptr;
+    bool CoreStartUp::started = false;
+    std::string CoreStartUp::gameDir;
+    fs::path CoreStartUp::previousDir;
+
+    bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+    /// Whether any pixel in the rectangle has at least this much red and green (the overlay's yellow text,
+    /// the sparks' warm colours).
+    bool hasWarmPixel(const Ogre::Image& image, Ogre::uint32 left, Ogre::uint32 top, Ogre::uint32 right,
+                      Ogre::uint32 bottom, float least)
+    {
+        for (Ogre::uint32 y = top; y < bottom; ++y)
+            for (Ogre::uint32 x = left; x < right; ++x)
+            {
+                const Ogre::ColourValue c = image.getColourAt(x, y, 0);
+                if (c.r >= least && c.g >= least * 0.5f)
+                    return true;
+            }
+        return false;
+    }
+}
+
+TEST_F(CoreStartUp, startUpShouldOpenWindowedGameWindowWithItsTitleAndCloseProtocol)
+{
+    EXPECT_TRUE(core->running);
+    ASSERT_NE(core->renderWindow, nullptr);
+    EXPECT_EQ(core->renderWindow->getWidth(), 1280u);
+    EXPECT_EQ(core->renderWindow->getHeight(), 720u);
+    EXPECT_FALSE(core->renderWindow->isFullScreen());
+    EXPECT_EQ(X11TestWindow::utf8Property(gameWindow(), "_NET_WM_NAME"), "Kestrion");
+    EXPECT_TRUE(fs::exists(fs::path(gameDir) / "bin" / "log.txt"));
+}
+
+TEST_F(CoreStartUp, startUpShouldMakeCameraSceneAndClocks)
+{
+    ASSERT_NE(core->camera, nullptr);
+    EXPECT_EQ(core->camera->getName(), "PlayerCam");
+    EXPECT_EQ(core->camera->getRealPosition(), Ogre::Vector3(50, 0, 50));
+    EXPECT_FLOAT_EQ(core->camera->getNearClipDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(core->camera->getFarClipDistance(), 500.0f);
+    EXPECT_NEAR(core->camera->getAspectRatio(), 1280.0f / 720.0f, 1e-4f);
+    EXPECT_EQ(core->renderWindow->getViewport(0)->getMaterialScheme(), "Default");
+    ASSERT_NE(core->sceneManager, nullptr);
+    EXPECT_EQ(core->sceneManager->getShadowTechnique(), Ogre::SHADOWTYPE_NONE);
+    EXPECT_EQ(Ogre::MovableObject::getDefaultQueryFlags(), 0u);
+    EXPECT_TRUE(FrameTimer::exists());
+    EXPECT_FLOAT_EQ(FrameTimer::getSingleton().rate, 60.0f);
+    EXPECT_NE(core->keyboard, nullptr);
+    EXPECT_NE(core->mouse, nullptr);
+}
+
+TEST_F(CoreStartUp, debugOverlayShouldBeHiddenAndUpdateStatsShouldWriteSixCaptions)
+{
+    ASSERT_NE(core->debugOverlay, nullptr);
+    EXPECT_EQ(core->debugOverlay->getName(), "Core/DebugOverlay");
+    EXPECT_FALSE(core->debugOverlay->isVisible());
+
+    core->updateFrame(0);
+    core->updateFrame(16);
+    core->updateStats();
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Core/AverageFps", "Average FPS: "}, {"Core/CurrFps", "Current FPS: "},
+        {"Core/BestFps", "Best FPS: "},       {"Core/WorstFps", "Worst FPS: "},
+        {"Core/NumTris", "Triangle Count: "}, {"Core/NumBatches", "Batch Count: "}};
+    ASSERT_EQ(Core::debugOverlayElements().size(), expected.size());
+    for (const auto& element : expected)
+    {
+        const std::string caption = overlays.getOverlayElement(element.first)->getCaption();
+        EXPECT_TRUE(startsWith(caption, element.second)) << element.first << ": " << caption;
+    }
+    EXPECT_NE(overlays.getOverlayElement("Core/BestFps")->getCaption().asUTF8().find(" ms"), std::string::npos);
+}
+
+TEST_F(CoreStartUp, createParticleSystemShouldFlagAndRememberItAndDestroyOnlyOnce)
+{
+    platform::ParticleSystem* system = core->createParticleSystem("core_sparks", "Effect/Flare");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getVisibilityFlags(), 2u);
+    EXPECT_FALSE(system->isEmpty());
+    ASSERT_EQ(core->getParticleSystems().size(), 1u);
+    EXPECT_EQ(core->getParticleSystems()[0], system);
+
+    core->destroyParticleSystem(system);
+    EXPECT_TRUE(core->getParticleSystems().empty());
+    EXPECT_FALSE(core->sceneManager->hasParticleSystem("core_sparks"));
+    core->destroyParticleSystem(system); // already destroyed: ignored, not freed twice
+    EXPECT_TRUE(core->getParticleSystems().empty());
+}
+
+TEST_F(CoreStartUp, destroyParticleSystemShouldAlsoDestroySystemsCoreDidNotMake)
+{
+    platform::ParticleSystem* foreign = platform::ParticleSystemManager::getSingleton().createParticleSystem(
+        "made_elsewhere", "Effect/Flare", core->sceneManager);
+    core->destroyParticleSystem(foreign);
+    EXPECT_FALSE(core->sceneManager->hasParticleSystem("made_elsewhere"));
+    EXPECT_FALSE(platform::ParticleSystemManager::getSingleton().isLive(foreign));
+}
+
+TEST_F(CoreStartUp, framesShouldRenderOverlayAndParticles)
+{
+    platform::ParticleSystem* system = core->createParticleSystem("core_shown", "Effect/Flare");
+    Ogre::SceneNode* node = core->sceneManager->getRootSceneNode()->createChildSceneNode();
+    system->attachTo(node);
+    system->start();
+    core->debugOverlay->show();
+    for (int i = 0; i < 90; ++i)
+    {
+        core->updateFrame(16);
+        core->updateStats();
+    }
+    const std::string shot = (fs::path(gameDir) / "screen.png").string();
+    core->renderWindow->writeContentsToFile(shot);
+    Ogre::Image image;
+    std::ifstream file(shot, std::ios::binary);
+    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
+    image.load(stream, "png");
+    ASSERT_EQ(image.getWidth(), 1280u);
+    // The statistics panel sits at the bottom left; the sparks rise from the middle of the view.
+    EXPECT_TRUE(hasWarmPixel(image, 8, 720 - 146, 338, 712, 0.8f)) << "no overlay text in " << shot;
+    EXPECT_TRUE(hasWarmPixel(image, 440, 160, 840, 400, 0.3f)) << "no sparks in " << shot;
+
+    core->debugOverlay->hide();
+    core->destroyParticleSystem(system);
+    core->sceneManager->destroySceneNode(node);
+}
+
+TEST_F(CoreStartUp, windowManagersCloseRequestShouldEndRunWithShutdown)
+{
+    X11TestWindow::sendClientMessage(gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
+    core->updateFrame(0);
+    EXPECT_FALSE(core->running);
+    core->run(); // the loop does not start again; the shell is torn down
+    EXPECT_EQ(core->root, nullptr);
+    EXPECT_EQ(core->renderWindow, nullptr);
+    EXPECT_EQ(core->sceneManager, nullptr);
+    EXPECT_EQ(platform::ParticleSystemManager::getSingletonPtr(), nullptr);
+}

@@ -1,0 +1,173 @@
+#include "platform/GraphicsPlatform.h"
+#include "platform/X11Window.h"
+#include "support/X11TestWindow.h"
+#include "support/XDisplayKeeper.h"
+
+#include <gtest/gtest.h>
+
+// After gtest: Xlib defines macros (None, Bool) that clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace
+{
+    std::vector<Atom> protocolsOf(const X11TestWindow& window)
+    {
+        Atom* atoms = nullptr;
+        int count = 0;
+        std::vector<Atom> result;
+        if (::XGetWMProtocols(window.display, window.window, &atoms, &count))
+        {
+            result.assign(atoms, atoms + count);
+            ::XFree(atoms);
+        }
+        return result;
+    }
+
+    /// Sets an environment variable for one test and puts the old value back.
+    class ScopedEnvironment
+    {
+    public:
+        ScopedEnvironment(const char* name, const char* value) : name(name)
+        {
+            const char* old = std::getenv(name);
+            hadValue = old != nullptr;
+            if (hadValue)
+                previous = old;
+            if (value == nullptr)
+                ::unsetenv(name);
+            else
+                ::setenv(name, value, 1);
+        }
+        ~ScopedEnvironment()
+        {
+            if (hadValue)
+                ::setenv(name, previous.c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+
+    private:
+        const char* name;
+        std::string previous;
+        bool hadValue = false;
+    };
+}
+
+TEST(X11Window, setTitleShouldStoreUtf8TitleWhereWindowManagersReadIt)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    window.setTitle("Kestrion 错误报告");
+    EXPECT_EQ(test.utf8Property("_NET_WM_NAME"), "Kestrion 错误报告");
+    EXPECT_EQ(test.errorCount(), 0);
+}
+
+TEST(X11Window, takeCloseRequestShouldReportWindowManagersCloseRequestOnce)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    window.installCloseProtocol();
+    const std::vector<Atom> protocols = protocolsOf(test);
+    ASSERT_EQ(protocols.size(), 1u);
+    EXPECT_EQ(protocols[0], ::XInternAtom(test.display, "WM_DELETE_WINDOW", False));
+
+    EXPECT_FALSE(window.takeCloseRequest());
+    test.sendClientMessage("WM_PROTOCOLS", "WM_DELETE_WINDOW");
+    EXPECT_TRUE(window.takeCloseRequest());
+    EXPECT_FALSE(window.takeCloseRequest());
+}
+
+TEST(X11Window, takeCloseRequestShouldLeaveOtherClientMessagesForEnginesPump)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    window.installCloseProtocol();
+    test.sendClientMessage("WM_PROTOCOLS", "WM_TAKE_FOCUS");
+    test.sendClientMessage("_KESTRION_TEST", "WM_DELETE_WINDOW");
+
+    EXPECT_FALSE(window.takeCloseRequest());
+    XEvent event;
+    ASSERT_TRUE(::XCheckTypedWindowEvent(test.display, test.window, ClientMessage, &event));
+    EXPECT_EQ(static_cast<Atom>(event.xclient.data.l[0]), ::XInternAtom(test.display, "WM_TAKE_FOCUS", False));
+    ASSERT_TRUE(::XCheckTypedWindowEvent(test.display, test.window, ClientMessage, &event));
+    EXPECT_EQ(event.xclient.message_type, ::XInternAtom(test.display, "_KESTRION_TEST", False));
+}
+
+TEST(X11Window, setIconShouldStoreSizeThenPixelsAsCardinals)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    const std::vector<std::uint32_t> pixels = {0xFF112233u, 0x80FFFFFFu, 0x00000000u, 0xFFFF0000u,
+                                               0xFF00FF00u, 0xFF0000FFu};
+    window.setIcon(3, 2, pixels);
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(::XGetWindowProperty(test.display, test.window, ::XInternAtom(test.display, "_NET_WM_ICON", False), 0,
+                                   64, False, XA_CARDINAL, &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr);
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    // Xlib hands format-32 items back as C longs, sign-extended; the property holds 32-bit cardinals.
+    std::vector<unsigned long> stored;
+    for (unsigned long i = 0; i < count; ++i)
+        stored.push_back(values[i] & 0xFFFFFFFFul);
+    ::XFree(data);
+    EXPECT_EQ(format, 32);
+    EXPECT_EQ(stored, (std::vector<unsigned long>{3, 2, 0xFF112233u, 0x80FFFFFFu, 0u, 0xFFFF0000u, 0xFF00FF00u,
+                                                  0xFF0000FFu}));
+}
+
+TEST(X11Window, iconPropertyShouldBeEmptyWhenPixelsDoNotMatchSize)
+{
+    EXPECT_TRUE(platform::X11Window::iconProperty(2, 2, {1, 2, 3}).empty());
+    EXPECT_TRUE(platform::X11Window::iconProperty(0, 0, {}).empty());
+}
+
+TEST(X11Window, hideCursorShouldRaiseNoXError)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    window.hideCursor();
+    EXPECT_EQ(test.errorCount(), 0);
+}
+
+TEST(X11Window, emptyWindowShouldIgnoreEveryCall)
+{
+    platform::X11Window window;
+    EXPECT_FALSE(window.isValid());
+    window.setTitle("x");
+    window.setIcon(1, 1, {0});
+    window.hideCursor();
+    window.installCloseProtocol();
+    EXPECT_FALSE(window.takeCloseRequest());
+}
+
+TEST(GraphicsPlatform, displayAvailableShouldBeFalseWithReasonWhenNoDisplayIsSet)
+{
+    ScopedEnvironment noDisplay("DISPLAY", nullptr);
+    std::string reason;
+    EXPECT_FALSE(platform::GraphicsPlatform::displayAvailable(reason));
+    EXPECT_NE(reason.find("DISPLAY"), std::string::npos);
+}
+
+TEST(GraphicsPlatform, displayAvailableShouldBeFalseWhenDisplayCannotBeOpened)
+{
+    ScopedEnvironment badDisplay("DISPLAY", ":4711");
+    std::string reason;
+    EXPECT_FALSE(platform::GraphicsPlatform::displayAvailable(reason));
+    EXPECT_NE(reason.find(":4711"), std::string::npos);
+}
+
+TEST(GraphicsPlatform, displayAvailableShouldBeTrueOnVirtualDisplay)
+{
+    ASSERT_TRUE(holdXDisplay());
+    std::string reason;
+    EXPECT_TRUE(platform::GraphicsPlatform::displayAvailable(reason)) << reason;
+}

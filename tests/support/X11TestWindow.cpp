@@ -1,0 +1,92 @@
+#include "support/X11TestWindow.h"
+
+#include "support/XDisplayKeeper.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace
+{
+    int gErrors = 0;
+    XErrorHandler gPreviousHandler = nullptr;
+
+    int countError(Display*, XErrorEvent*)
+    {
+        ++gErrors;
+        return 0;
+    }
+}
+
+X11TestWindow::X11TestWindow(unsigned width, unsigned height)
+{
+    holdXDisplay();
+    display = ::XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw std::runtime_error("no X display for the test window");
+    gErrors = 0;
+    gPreviousHandler = ::XSetErrorHandler(countError);
+    const int screen = DefaultScreen(display);
+    window = ::XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
+                                   BlackPixel(display, screen), BlackPixel(display, screen));
+    ::XMapWindow(display, window);
+    ::XSync(display, False);
+}
+
+X11TestWindow::~X11TestWindow()
+{
+    ::XDestroyWindow(display, window);
+    ::XCloseDisplay(display);
+    ::XSetErrorHandler(gPreviousHandler);
+}
+
+std::string X11TestWindow::utf8Property(unsigned long window, const char* name)
+{
+    Display* display = ::XOpenDisplay(nullptr);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (::XGetWindowProperty(display, window, ::XInternAtom(display, name, False), 0, 4096, False,
+                             ::XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
+                             &data) == Success &&
+        data != nullptr)
+    {
+        value.assign(reinterpret_cast<char*>(data), count);
+        ::XFree(data);
+    }
+    ::XCloseDisplay(display);
+    return value;
+}
+
+void X11TestWindow::sendClientMessage(const char* messageType, const char* firstAtom) const
+{
+    sendClientMessage(window, messageType, firstAtom);
+    ::XSync(display, False);
+}
+
+void X11TestWindow::sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom)
+{
+    Display* other = ::XOpenDisplay(nullptr);
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = ::XInternAtom(other, messageType, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(::XInternAtom(other, firstAtom, False));
+    event.xclient.data.l[1] = CurrentTime;
+    ::XSendEvent(other, window, False, NoEventMask, &event);
+    ::XSync(other, False);
+    ::XCloseDisplay(other);
+}
+
+int X11TestWindow::errorCount() const
+{
+    ::XSync(display, False);
+    return gErrors;
+}

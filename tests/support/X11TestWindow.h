@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+struct _XDisplay;
+
+/// A plain mapped X window on its own display connection, for tests of the X11 layers without the engine.
+/// The X errors it provokes are counted instead of ending the test program.
+class X11TestWindow
+{
+public:
+    X11TestWindow(unsigned width = 200, unsigned height = 150);
+    ~X11TestWindow();
+
+    X11TestWindow(const X11TestWindow&) = delete;
+    X11TestWindow& operator=(const X11TestWindow&) = delete;
+
+    /// A UTF-8 text property of the window ("" when it is not set).
+    std::string utf8Property(const char* name) const { return utf8Property(window, name); }
+    /// The same for any window, read over a connection of its own.
+    static std::string utf8Property(unsigned long window, const char* name);
+
+    /// Sends the window a ClientMessage from a second connection, as another client (a window manager)
+    /// would, and waits until the server has it.
+    void sendClientMessage(const char* messageType, const char* firstAtom) const;
+
+    /// The same for any window, such as the engine's game window.
+    static void sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom);
+
+    /// Waits for the server and returns how many X errors arrived since the window was made.
+    int errorCount() const;
+
+    _XDisplay* display = nullptr;
+    unsigned long window = 0;
+};
