@@ -45,6 +45,8 @@ namespace
         const char* type;
     };
 
+    void PrintTo(const SetCase& c, std::ostream* os) { *os << testLabel(c.statement); }
+
     class DataLibSetDataTest : public DataLibScriptTest, public ::testing::WithParamInterface<SetCase>
     {
     };
@@ -85,6 +87,8 @@ namespace
         const char* statement;
         const char* message;
     };
+
+    void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << testLabel(c.statement); }
 
     class DataLibArgumentTest : public DataLibScriptTest, public ::testing::WithParamInterface<ArgumentCase>
     {

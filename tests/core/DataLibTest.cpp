@@ -65,6 +65,8 @@ namespace
         const char* firstPart;
     };
 
+    void PrintTo(const PathCase& c, std::ostream* os) { *os << testLabel(c.path); }
+
     class DataLibPathTest : public DataLibTest, public ::testing::WithParamInterface<PathCase>
     {
     };
@@ -195,6 +197,8 @@ namespace
         const char* text;
     };
 
+    void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.type << "_" << testLabel(c.text); }
+
     class DataLibWriteTest : public DataLibTest, public ::testing::WithParamInterface<WriteCase>
     {
     };
@@ -256,6 +260,8 @@ namespace
         bool floatOk;
         float floatValue;
     };
+
+    void PrintTo(const ReadCase& c, std::ostream* os) { *os << testLabel(c.text); }
 
     class DataLibReadTest : public DataLibTest, public ::testing::WithParamInterface<ReadCase>
     {
@@ -324,6 +330,8 @@ namespace
         float x, y, z;
     };
 
+    void PrintTo(const VectorCase& c, std::ostream* os) { *os << testLabel(c.text); }
+
     class DataLibVectorTest : public DataLibTest, public ::testing::WithParamInterface<VectorCase>
     {
     };
@@ -385,6 +393,12 @@ namespace
         bool quiet;
         bool logged;
     };
+
+    void PrintTo(const LogCase& c, std::ostream* os)
+    {
+        static const char* const names[] = {"Int", "UInt", "Float", "Double", "String", "Vector3"};
+        *os << names[static_cast<int>(c.getter)] << (c.quiet ? "_quiet" : "");
+    }
 
     class DataLibLogTest : public DataLibTest, public ::testing::WithParamInterface<LogCase>
     {
@@ -600,6 +614,8 @@ namespace
         const char* name;
         const char* content; // nullptr: the file does not exist
     };
+
+    void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.name; }
 
     class DataLibFailedLoadTest : public DataLibTest, public ::testing::WithParamInterface<BrokenFile>
     {

@@ -81,3 +81,26 @@ inline std::string attributeOf(DataLib& data, const std::string& path, const cha
     const char* text = element->Attribute(name);
     return text == nullptr ? "<none>" : text;
 }
+
+/// A parameter's text as a test-name part: letters and digits kept, "/" as "_", every other byte as "x" and
+/// its hex code, so names stay distinct and safe for the test runner; "empty" for no text.
+inline std::string testLabel(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string label;
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'))
+            label += c;
+        else if (c == '/')
+            label += '_';
+        else
+        {
+            label += 'x';
+            label += digits[byte >> 4];
+            label += digits[byte & 15];
+        }
+    }
+    return label.empty() ? "empty" : label;
+}

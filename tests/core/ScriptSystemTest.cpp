@@ -181,6 +181,8 @@ namespace
         std::vector<std::string> statements;
     };
 
+    void PrintTo(const SplitCase& c, std::ostream* os) { *os << testLabel(c.text); }
+
     class ScriptSystemSplitTest : public ScriptSystemTest, public ::testing::WithParamInterface<SplitCase>
     {
     };
@@ -223,6 +225,8 @@ namespace
         int countAfterFirstFrame;
         size_t pendingAtLoad;
     };
+
+    void PrintTo(const StartCase& c, std::ostream* os) { *os << "start" << c.start; }
 
     class ScriptSystemStartTest : public ScriptSystemTest, public ::testing::WithParamInterface<StartCase>
     {
@@ -317,6 +321,16 @@ namespace
         EXPECT_EQ(0, pollCount);
     }
 
+    TEST_F(ScriptSystemTest, restoreWithoutSavedPositionShouldLogAndLeaveNothingToRun)
+    {
+        scripts.restoreScriptPosition();
+        EXPECT_TRUE(log.hasCritical("GameData/StoryData/ScriptName is not exist"));
+        EXPECT_TRUE(log.hasCritical("GameData/StoryData/ScriptLine is not exist"));
+        EXPECT_TRUE(scripts.getPendingStatements().empty());
+        scripts.step();
+        EXPECT_EQ("", traced());
+    }
+
     TEST_F(ScriptSystemTest, statementLoadingNextSceneShouldLeaveNewScriptCountAsLoaded)
     {
         scripts.loadScript("next.lua", 0);
@@ -378,6 +392,8 @@ namespace
         const char* function;
         std::vector<const char*> logged;
     };
+
+    void PrintTo(const FailureCase& c, std::ostream* os) { *os << testLabel(c.file) << "_" << c.function; }
 
     class ScriptSystemFailureTest : public ScriptSystemTest, public ::testing::WithParamInterface<FailureCase>
     {
