@@ -116,6 +116,25 @@ namespace scenery
         return p.orientPositive();
     }
 
+    Path tent(Vec2 foot, float width, float height)
+    {
+        const float wall = height * 0.45f;
+        const float half = width * 0.5f;
+        Path p;
+        // Walls, the roof's skirt hanging over them, and the peak.
+        p.add(Path::rect(foot.x - half * 0.86f, foot.y - wall, width * 0.86f, wall));
+        Path roof;
+        roof.moveTo(Vec2(foot.x - half, foot.y - wall + height * 0.04f));
+        roof.quadTo(Vec2(foot.x - half * 0.35f, foot.y - wall - height * 0.2f), Vec2(foot.x, foot.y - height));
+        roof.quadTo(Vec2(foot.x + half * 0.35f, foot.y - wall - height * 0.2f), Vec2(foot.x + half, foot.y - wall + height * 0.04f));
+        roof.close();
+        p.add(roof.orientPositive());
+        p.add(Path::rect(foot.x - 0.6f, foot.y - height * 1.25f, 1.2f, height * 0.3f));
+        p.add(Path::polygon({Vec2(foot.x, foot.y - height * 1.25f), Vec2(foot.x + height * 0.22f, foot.y - height * 1.2f),
+                             Vec2(foot.x, foot.y - height * 1.13f)}));
+        return p.orientPositive();
+    }
+
     void paintWindows(Canvas& canvas, const std::vector<Window>& windows, const Rgba& light, float glowStrength)
     {
         Mask panes(canvas.width(), canvas.height());

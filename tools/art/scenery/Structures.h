@@ -52,6 +52,9 @@ namespace scenery
     /// A rectangular war banner on a cross-bar, hanging or slightly blown, ending in a point.
     paint::Path hangingBanner(float x, float top, float width, float length, float sway);
 
+    /// A round pavilion tent with a peaked roof and a pennon on its pole.
+    paint::Path tent(paint::Vec2 foot, float width, float height);
+
     /// Lit windows: warm panes with a glow around them.
     void paintWindows(paint::Canvas& canvas, const std::vector<Window>& windows, const paint::Rgba& light, float glowStrength);
 }
