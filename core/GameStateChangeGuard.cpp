@@ -1,0 +1,12 @@
+#include "core/GameStateChangeGuard.h"
+
+#include "core/GameStateManager.h"
+
+GameStateChangeGuard::GameStateChangeGuard() : GameStateChangeGuard(GameStateManager::getSingleton()) {}
+
+GameStateChangeGuard::GameStateChangeGuard(GameStateManager& heldManager) : manager(heldManager)
+{
+    manager.holdChanges();
+}
+
+GameStateChangeGuard::~GameStateChangeGuard() { manager.releaseChanges(); }

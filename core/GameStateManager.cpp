@@ -1,0 +1,128 @@
+#include "core/GameStateManager.h"
+
+#include "battle/BattleState.h"
+#include "core/AVGState.h"
+#include "core/DataLib.h"
+#include "core/GameLog.h"
+#include "core/GameStateChangeGuard.h"
+#include "core/MenuState.h"
+#include "core/ScriptSystem.h"
+#include "core/StateScriptLibrary.h"
+
+namespace
+{
+    const char* const SavedStatePath = "GameData/StoryData/GameState";
+    /// The argument with which a loaded game enters its state: it tells the state to resume.
+    const char* const LoadedGameArgument = "save.xml";
+}
+
+GameStateManager::GameStateManager()
+{
+    if (ScriptSystem::exists())
+        StateScriptLibrary::registerLibrary(ScriptSystem::getSingleton().getLuaState());
+}
+
+GameStateManager::~GameStateManager() { delete current; }
+
+bool GameStateManager::isKnownType(int type)
+{
+    return type == GameState::Menu || type == GameState::Story || type == GameState::Battle;
+}
+
+GameState* GameStateManager::createState(int type)
+{
+    switch (type)
+    {
+    case GameState::Menu:
+        return new MenuState();
+    case GameState::Story:
+        return new AVGState();
+    case GameState::Battle:
+        return new BattleState();
+    default:
+        return nullptr;
+    }
+}
+
+void GameStateManager::changeState(const std::string& argument, int type)
+{
+    // Checked before anything is left: a change to nowhere would delete the running state and leave none.
+    if (!isKnownType(type))
+    {
+        GameLog::critical("Cannot change to game state type " + std::to_string(type) + " with \"" + argument +
+                          "\": there is no such state; the game stays where it is");
+        return;
+    }
+    pending = true;
+    pendingArgument = argument;
+    pendingType = type;
+    if (holds == 0)
+        carryOutPending();
+}
+
+void GameStateManager::carryOutPending()
+{
+    // Held while the change runs: a change that the old state's exit or the new state's enter asks for waits
+    // until this one is complete, and then follows.
+    GameStateChangeGuard guard(*this);
+    while (pending)
+    {
+        pending = false;
+        const std::string argument = pendingArgument;
+        const int type = pendingType;
+        if (current != nullptr)
+        {
+            current->exit();
+            delete current;
+            current = nullptr;
+        }
+        current = createState(type);
+        if (current != nullptr)
+            current->enter(argument);
+    }
+}
+
+void GameStateManager::holdChanges() { ++holds; }
+
+void GameStateManager::releaseChanges()
+{
+    if (holds == 0)
+        return;
+    if (--holds == 0 && pending)
+        carryOutPending();
+}
+
+void GameStateManager::updateCurrentState(unsigned long elapsedMs)
+{
+    GameStateChangeGuard guard(*this);
+    if (current != nullptr)
+        current->update(elapsedMs);
+}
+
+bool GameStateManager::save(const std::string& file) { return DataLib::getSingleton().saveGameData(file); }
+
+bool GameStateManager::load(const std::string& file)
+{
+    DataLib& data = DataLib::getSingleton();
+    if (!data.load(DataLib::GameData, file, false))
+    {
+        GameLog::critical("Cannot load the saved game " + file + "; the game goes on as it was");
+        return false;
+    }
+    std::string state;
+    data.getString(SavedStatePath, state, false);
+    if (state == "AVG")
+    {
+        ScriptSystem::getSingleton().reset();
+        changeState(LoadedGameArgument, GameState::Story);
+    }
+    else if (state == "Battle")
+    {
+        ScriptSystem::getSingleton().reset();
+        changeState(LoadedGameArgument, GameState::Battle);
+    }
+    else
+        GameLog::critical("The saved game " + file + " names no game state to resume (\"" + state +
+                          "\"); its data is loaded and the current state goes on");
+    return true;
+}

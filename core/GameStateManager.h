@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/VxSingleton.h"
+
+#include <string>
+
+class GameState;
+
+/// Holds the game's current top-level state, changes it, saves the game (the GameData document) and loads a
+/// saved game back into the state it was saved in. Registers the Lua library "StateLib".
+///
+/// A change exits and deletes the old state, then creates and enters the new one. It happens at once inside
+/// the call that asks for it, unless a GameStateChangeGuard is held: then it is recorded (the last request
+/// wins) and carried out when the outermost guard is released. A change asked for while another is being
+/// carried out (by a state's exit or enter) follows right after it.
+class GameStateManager : public velkai::VxSingleton<GameStateManager>
+{
+public:
+    /// No state until the first change. Registers "StateLib" when the script system exists.
+    GameStateManager();
+    /// Deletes the current state without exiting it (the game never destroys the manager).
+    virtual ~GameStateManager();
+
+    /// To the state of type (GameState::Type) with argument. An unknown type is logged and changes nothing.
+    void changeState(const std::string& argument, int type);
+
+    /// A new state of type; null for a type that is not a GameState::Type.
+    virtual GameState* createState(int type);
+
+    /// Writes the GameData document to file.
+    bool save(const std::string& file);
+
+    /// Replaces GameData by the saved game in file and enters the state it names ("AVG" the story, "Battle" a
+    /// battle) with "save.xml", after stopping the running chapter script. False, with GameData and the state
+    /// untouched, when the file cannot be read or parsed. A save naming no known state stays loaded in
+    /// GameData while the current state runs on (logged), and counts as loaded.
+    bool load(const std::string& file);
+
+    GameState* currentState() const { return current; }
+
+    /// The frame's update of the current state (if any), with changes held until it has returned.
+    void updateCurrentState(unsigned long elapsedMs);
+
+    /// Used by GameStateChangeGuard: holds are counted, and releasing the last one carries out a recorded
+    /// change.
+    void holdChanges();
+    void releaseChanges();
+    bool areChangesHeld() const { return holds > 0; }
+    bool hasPendingChange() const { return pending; }
+
+    static bool isKnownType(int type);
+
+private:
+    void carryOutPending();
+
+    GameState* current = nullptr;
+    int holds = 0;
+    bool pending = false;
+    std::string pendingArgument;
+    int pendingType = 0;
+};
