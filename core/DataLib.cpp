@@ -37,7 +37,10 @@ namespace
         }
     }
 
-    ChildIndex* indexOf(const TiXmlElement& element) { return static_cast<ChildIndex*>(const_cast<TiXmlElement&>(element).GetUserData()); }
+    ChildIndex* indexOf(const TiXmlElement& element)
+    {
+        return static_cast<ChildIndex*>(const_cast<void*>(element.GetUserData()));
+    }
 
     std::string_view nameOf(const TiXmlElement& element) { return element.ValueStr(); }
 
@@ -55,7 +58,8 @@ namespace
         if (index == nullptr)
         {
             int searched = 0;
-            for (TiXmlElement* child = parent.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+            for (TiXmlElement* child = parent.FirstChildElement(); child != nullptr;
+                 child = child->NextSiblingElement())
             {
                 if (nameOf(*child) == name)
                     return child;

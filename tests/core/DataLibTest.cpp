@@ -598,7 +598,8 @@ namespace
     TEST_F(DataLibTest, replaceLoadShouldMakeFileTheWholeDocument)
     {
         const std::string dir = scratch("replace");
-        writeFile(dir + "/slot.xml", "<GameData><StoryData><FileName value=\"第一章\" type=\"String\"/></StoryData></GameData>");
+        writeFile(dir + "/slot.xml",
+                  "<GameData><StoryData><FileName value=\"第一章\" type=\"String\"/></StoryData></GameData>");
         data.setInt("SystemConfig/Old", 1, true);
         EXPECT_TRUE(data.load(DataLib::SystemConfig, dir + "/slot.xml", false));
         EXPECT_EQ(nullptr, data.getElement("SystemConfig/Old", false));

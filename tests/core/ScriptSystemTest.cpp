@@ -43,7 +43,8 @@ namespace
         {"broken.lua", "function broken( end"},
         {"toplevel.lua", "trace('top')\nfunction f() trace('f') end"},
         {"MixedCase.lua", "function mixed() trace('mixed') end"}};
-    const std::pair<const char*, const char*> otherScripts[] = {{"elsewhere.lua", "function there() trace('there') end"}};
+    const std::pair<const char*, const char*> otherScripts[] = {
+        {"elsewhere.lua", "function there() trace('there') end"}};
 
     int pollCount = 0;
 
