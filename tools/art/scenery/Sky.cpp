@@ -63,6 +63,47 @@ namespace scenery
         });
     }
 
+    void paintSmoke(Canvas& canvas, const Smoke& smoke)
+    {
+        const Noise noise(smoke.seed);
+        const float reach = smoke.height * (1.0f + std::fabs(smoke.drift)) + smoke.width * 4.0f;
+        const int x0 = std::max(0, static_cast<int>(smoke.base.x - reach));
+        const int x1 = std::min(canvas.width(), static_cast<int>(smoke.base.x + reach));
+        const int y0 = std::max(0, static_cast<int>(smoke.base.y - smoke.height * 1.1f));
+        const int y1 = std::min(canvas.height(), static_cast<int>(smoke.base.y + smoke.width));
+        auto density = [&](float x, float y) {
+            const float t = (smoke.base.y - y) / smoke.height;
+            if (t < -0.05f || t > 1.0f)
+                return 0.0f;
+            const float tt = std::max(t, 0.0f);
+            const float centre = smoke.base.x + smoke.drift * smoke.height * std::pow(tt, 1.6f)
+                                 + (noise.fbm(tt * 3.0f, 0.5f, 3) - 0.5f) * smoke.width * 2.0f;
+            const float half = smoke.width * (0.7f + 6.0f * tt);
+            // Billows: the column's edge is pushed in and out by noise that grows with the column.
+            const float u = (x - centre) / (smoke.width * 2.5f);
+            const float v = (y - smoke.base.y) / (smoke.width * 3.0f);
+            const float n = noise.warped(u, v, 4, 1.5f);
+            const float across = std::fabs((x - centre) / half) + (0.5f - n) * 1.1f;
+            const float body = 1.0f - smoothstep(0.15f, 0.95f, across);
+            const float inner = 0.65f + 0.5f * noise.fbm(u * 2.0f + 9.0f, v * 2.0f, 3);
+            const float fade = smoothstep(-0.05f, 0.08f, t) * (1.0f - smoothstep(0.55f, 1.0f, t));
+            return clamp01(body * inner * fade);
+        };
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const float px = x + 0.5f;
+                const float py = y + 0.5f;
+                const float d = density(px, py);
+                if (d <= 0.003f)
+                    continue;
+                const float toward = density(px + smoke.lightX * 6.0f, py - 3.0f);
+                const float lit = clamp01(0.5f + (d - toward) * 2.5f);
+                const Rgba c = mix(smoke.dark, smoke.lit, lit);
+                blendPixel(canvas.pixel(x, y), premultiplied(c.withAlpha(d * smoke.opacity)), Blend::Normal);
+            }
+    }
+
     void paintStars(Canvas& canvas, int count, float horizonY, unsigned seed)
     {
         Random random(seed);

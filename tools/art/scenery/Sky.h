@@ -31,6 +31,22 @@ namespace scenery
 
     void paintClouds(paint::Canvas& canvas, const CloudLayer& layer);
 
+    struct Smoke
+    {
+        paint::Vec2 base;          ///< where the column rises from
+        float height = 200.0f;
+        float width = 20.0f;       ///< at the base; the column widens as it rises
+        float drift = 0.6f;        ///< sideways lean per unit of height (wind)
+        paint::Rgba dark = paint::hex(0x3a3436);
+        paint::Rgba lit = paint::hex(0xc89a7a);
+        float lightX = 1.0f;       ///< side the light comes from
+        float opacity = 0.8f;
+        unsigned seed = 1;
+    };
+
+    /// A rising column of smoke, billowing, leaning with the wind, lit on one side.
+    void paintSmoke(paint::Canvas& canvas, const Smoke& smoke);
+
     /// Stars thinning toward the horizon, a few brighter ones with a glow.
     void paintStars(paint::Canvas& canvas, int count, float horizonY, unsigned seed);
 

@@ -1,0 +1,6 @@
+#include "tools/art/generators/StoryScenes.h"
+
+paint::Canvas paintBattlefield()
+{
+    return paint::Canvas(1280, 720, paint::hex(0x101018));
+}
