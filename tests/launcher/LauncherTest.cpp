@@ -399,3 +399,30 @@ namespace
         EXPECT_EQ(brush.style(), Qt::SolidPattern);
     }
 }
+
+namespace
+{
+    // The laid-out game folder: what the build ships is what the buttons find.
+    TEST_F(LauncherTest, gameFolderShouldGiveTheLauncherItsBackgroundAndDocuments)
+    {
+        const QString bin = QString::fromStdString(testpaths::binDir());
+        ASSERT_TRUE(QDir::setCurrent(bin));
+        EXPECT_TRUE(QFileInfo(bin + "/launcher").isExecutable());
+        EXPECT_TRUE(QFileInfo(bin + "/Kestrion").isExecutable());
+
+        Launcher& window = open();
+        EXPECT_EQ(window.palette().brush(QPalette::Window).texture().size(), QSize(711, 401));
+        window.grab().save(QString::fromStdString(testpaths::testBinaryDir()) + "/launcher_game_folder.png");
+
+        button("commandLinkButton_3")->click();
+        button("commandLinkButton_4")->click();
+        ASSERT_EQ(platform.calls.size(), 2u);
+        QFile manual(platform.calls[0].target);
+        ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << platform.calls[0].target.toStdString();
+        // Word processors take RTF content under the .doc name.
+        EXPECT_TRUE(manual.readAll().startsWith("{\\rtf1"));
+        QFile readme(platform.calls[1].target);
+        ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << platform.calls[1].target.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(readme.readAll()).contains("launcher"));
+    }
+}

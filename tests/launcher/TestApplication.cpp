@@ -15,6 +15,9 @@ namespace
             static int argc = 1;
             static char name[] = "launcher_tests";
             static char* argv[] = {name, nullptr};
+            // The window tests need no display; a desktop session's own choice is overridden only if unset.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
             application = std::make_unique<QApplication>(argc, argv);
             // Closing the launcher in a test must not end anything.
             QApplication::setQuitOnLastWindowClosed(false);
