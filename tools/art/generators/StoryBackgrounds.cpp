@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     return scenery::runGenerator(argc, argv,
                                  {{"village_dawn", jpeg(paintVillageDawn)},
                                   {"castle_hall", jpeg(paintCastleHall)},
-                                  {"forest_night", [](const std::string& p) { return saveJpeg(Canvas(1280, 720, hex(0x101018)), p, 90); }},
-                                  {"battlefield", [](const std::string& p) { return saveJpeg(Canvas(1280, 720, hex(0x101018)), p, 90); }},
+                                  {"forest_night", jpeg(paintForestNight)},
+                                  {"battlefield", jpeg(paintBattlefield)},
                                   {"black", [](const std::string& p) { return saveJpeg(Canvas(1280, 720, hex(0x000000)), p, 92); }}});
 }

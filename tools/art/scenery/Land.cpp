@@ -177,35 +177,37 @@ namespace scenery
 
     Path conifer(Vec2 foot, float height, float width, Random& random)
     {
-        // Tiers of drooping branches, narrowing to the tip.
+        // Tiers of drooping branches, narrowing to the tip; big trees get more, ragged tiers.
         std::vector<Vec2> left;
         std::vector<Vec2> right;
-        const int tiers = std::max(3, static_cast<int>(height / 9.0f));
-        const float trunk = height * 0.08f;
+        const int tiers = std::clamp(static_cast<int>(height / 14.0f), 3, 22);
+        const float trunk = height * 0.04f;
         const float top = foot.y - height;
-        const float lean = random.range(-0.04f, 0.04f) * height;
-        for (int i = 0; i <= tiers; ++i)
+        const float lean = random.range(-0.03f, 0.03f) * height;
+        left.emplace_back(foot.x + lean, top);
+        for (int i = 1; i <= tiers; ++i)
         {
             const float t = static_cast<float>(i) / tiers;
-            const float y = foot.y - trunk - (height - trunk) * (1.0f - t);
-            const float halfWidth = width * 0.5f * std::pow(t, 0.9f) * random.range(0.8f, 1.15f);
+            const float y = foot.y - trunk - (height - trunk) * (1.0f - t) + random.range(-0.3f, 0.3f) * height / tiers;
             const float cx = foot.x + lean * (1.0f - t);
-            const float droop = height / tiers * 0.55f;
-            if (i == 0)
+            const float droop = height / tiers * random.range(0.35f, 0.75f);
+            for (int side = 0; side < 2; ++side)
             {
-                left.emplace_back(cx, top);
-                continue;
+                std::vector<Vec2>& edge = side == 0 ? left : right;
+                const float dir = side == 0 ? -1.0f : 1.0f;
+                const float reach = width * 0.5f * std::pow(t, 0.85f) * random.range(0.7f, 1.15f);
+                // The notch where one tier meets the next, then a ragged branch tip.
+                edge.emplace_back(cx + dir * reach * random.range(0.35f, 0.6f), y - droop * 0.9f);
+                if (reach > 10.0f)
+                    edge.emplace_back(cx + dir * reach * random.range(0.75f, 0.9f), y - droop * random.range(0.0f, 0.3f));
+                edge.emplace_back(cx + dir * reach, y + droop * 0.2f);
             }
-            left.emplace_back(cx - halfWidth * 0.55f, y - droop * 0.6f);
-            left.emplace_back(cx - halfWidth, y + droop * 0.15f);
-            right.emplace_back(cx + halfWidth * 0.55f, y - droop * 0.6f);
-            right.emplace_back(cx + halfWidth * random.range(0.9f, 1.05f), y + droop * 0.15f);
         }
         std::vector<Vec2> outline(left);
-        outline.emplace_back(foot.x - width * 0.04f, foot.y - trunk);
-        outline.emplace_back(foot.x - width * 0.04f, foot.y + 2.0f);
-        outline.emplace_back(foot.x + width * 0.04f, foot.y + 2.0f);
-        outline.emplace_back(foot.x + width * 0.04f, foot.y - trunk);
+        outline.emplace_back(foot.x - width * 0.035f, foot.y - trunk);
+        outline.emplace_back(foot.x - width * 0.035f, foot.y + 2.0f);
+        outline.emplace_back(foot.x + width * 0.035f, foot.y + 2.0f);
+        outline.emplace_back(foot.x + width * 0.035f, foot.y - trunk);
         outline.insert(outline.end(), right.rbegin(), right.rend());
         return Path::polygon(outline);
     }
