@@ -67,6 +67,9 @@ namespace platform
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Nothing else of the game uses SDL: with its last part closed, its process-wide helpers go too.
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
     }
 
     bool SdlAudioDevice::decode(const std::string& path, std::shared_ptr<const SoundVoice::Samples>& pcm,
