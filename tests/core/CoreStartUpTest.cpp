@@ -27,9 +27,10 @@ namespace
     class CoreStartUp : public ::testing::Test
     {
     protected:
+        // No assertions here: a failure in the suite's set-up would only skip its tests. SetUp reports it.
         static void SetUpTestSuite()
         {
-            ASSERT_TRUE(holdXDisplay());
+            holdXDisplay();
             previousDir = fs::current_path();
             gameDir = gamefolder::makeCopy("core_startup");
             fs::current_path(fs::path(gameDir) / "bin");
@@ -44,7 +45,7 @@ namespace
             fs::current_path(previousDir);
         }
 
-        void SetUp() override { ASSERT_TRUE(started); }
+        void SetUp() override { ASSERT_TRUE(started) << "the start-up failed; see " << gameDir << "/bin/log.txt"; }
 
         static unsigned long gameWindow()
         {
@@ -166,17 +167,27 @@ TEST_F(CoreStartUp, framesShouldRenderOverlayAndParticles)
     system->attachTo(node);
     system->start();
     core->debugOverlay->show();
-    for (int i = 0; i < 90; ++i)
+    for (int i = 0; i < 60; ++i)
     {
         core->updateFrame(16);
         core->updateStats();
     }
-    const std::string shot = (fs::path(gameDir) / "screen.png").string();
-    core->renderWindow->writeContentsToFile(shot);
+    // Other test programs' windows on the same virtual screen may cover this one: the engine does not draw
+    // a window it was told is fully covered, and the screen's pixels there are not ours. So these frames
+    // are drawn regardless, on a fixed time step, and the picture is read from the window's back buffer.
+    for (int i = 0; i < 30; ++i)
+    {
+        core->renderWindow->setVisible(true);
+        core->root->renderOneFrame(1.0f / 60.0f);
+        core->updateStats();
+    }
+    core->renderWindow->update(false);
     Ogre::Image image;
-    std::ifstream file(shot, std::ios::binary);
-    Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&file, false));
-    image.load(stream, "png");
+    image.create(Ogre::PF_BYTE_RGBA, core->renderWindow->getWidth(), core->renderWindow->getHeight());
+    core->renderWindow->copyContentsToMemory(image.getPixelBox(), image.getPixelBox(),
+                                             Ogre::RenderTarget::FB_BACK);
+    const std::string shot = (fs::path(gameDir) / "screen.png").string();
+    image.save(shot);
     ASSERT_EQ(image.getWidth(), 1280u);
     // The statistics panel sits at the bottom left; the sparks rise from the middle of the view.
     EXPECT_TRUE(hasWarmPixel(image, 8, 720 - 146, 338, 712, 0.8f)) << "no overlay text in " << shot;

@@ -21,11 +21,17 @@ fail() { echo "window_close: $*" >&2; [ -f "$OUT/stderr.txt" ] && sed 's/^/  gam
 helper="$OUT/window_close_request"
 c++ -std=c++17 -O1 -o "$helper" "$HERE/window_close_request.cpp" -lX11 || fail "cannot build the X11 helper"
 
+# Xvfb resets itself whenever its last client leaves, and a connection made during the reset fails; one
+# idle client for the length of the test keeps it up.
+xprop -root -spy >/dev/null 2>&1 &
+keeper=$!
+sleep 0.2
+
 cd "$GAME_DIR/bin"
 rm -f log.txt
 ./Kestrion >"$OUT/stdout.txt" 2>"$OUT/stderr.txt" &
 pid=$!
-trap 'kill -9 $pid 2>/dev/null || true' EXIT
+trap 'kill -9 $pid 2>/dev/null || true; kill $keeper 2>/dev/null || true' EXIT
 
 window=""
 for _ in $(seq 1 1200); do
@@ -56,6 +62,7 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 trap - EXIT
+kill $keeper 2>/dev/null || true
 [ -n "$status" ] || { kill -9 $pid 2>/dev/null || true; fail "the game did not end after the close request"; }
 [ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
 [ -s log.txt ] || fail "log.txt was not written"

@@ -9,8 +9,8 @@
 /// Tests then write their logs and crash reports there, not into the real game folder.
 namespace gamefolder
 {
-    /// Makes <test build folder>/scratch/<name>/game afresh and returns its path. Each line of Plugins.cfg
-    /// is kept only if `keepPluginLine` says so (all lines when it is empty).
+    /// Makes <test build folder>/scratch/<name>-<process id>/game afresh and returns its path. Each line of
+    /// Plugins.cfg is kept only if `keepPluginLine` says so (all lines when it is empty).
     std::string makeCopy(const std::string& name,
                          const std::function<bool(const std::string&)>& keepPluginLine = nullptr);
 

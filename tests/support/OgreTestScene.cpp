@@ -1,6 +1,7 @@
 #include "support/OgreTestScene.h"
 
 #include "platform/GraphicsPlatform.h"
+#include "support/ScratchDir.h"
 #include "support/TestPaths.h"
 #include "support/XDisplayKeeper.h"
 
@@ -9,7 +10,7 @@
 #include <stdexcept>
 
 OgreTestScene::OgreTestScene(const std::string& name, const std::vector<std::string>& resourceFolders)
-    : scratchDir(testpaths::makeScratchDir(name))
+    : scratchDir(makeProcessScratchDir(name))
 {
     holdXDisplay();
     logManager = new Ogre::LogManager();
