@@ -15,6 +15,14 @@
 #include <stdexcept>
 #include <vector>
 
+// Defaults of the address sanitizer for programs with a window (ASAN_OPTIONS still has the last word):
+// OGRE's PNG codec frees with delete[] what it allocated with malloc, and the GL driver keeps memory until
+// exit; neither is ours. Only read by sanitizer builds.
+extern "C" const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0:detect_leaks=0";
+}
+
 namespace
 {
     GuiTestEnvironment* environment = nullptr;
