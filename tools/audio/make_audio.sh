@@ -49,8 +49,8 @@ song() {
   local name=$1 bar=$2 step=$3 padwave=$4 voice=$5
   shift 5
   local index=0 inputs=()
-  for spec in "$@"; do
-    IFS='|' read -r bass pad arp <<<"$spec"
+  for bar_notes in "$@"; do
+    IFS='|' read -r bass pad arp <<<"$bar_notes"
     local dir=$WORK/$name/$index
     mkdir -p "$dir"
     local tail
