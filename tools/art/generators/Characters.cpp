@@ -1,11 +1,378 @@
-// Placeholder pictures until the painter of this family is written.
+/// Draws the story stage's characters, 420 x 640 each, bust to waist, as shaded painted figures on
+/// transparency, lit from the upper left with a cool back light:
+///  - knight: the young hero in plate armour and a blue cloak, hands resting on his sword's pommel;
+///  - mage: a woman in a violet hooded robe with silver hair, holding a staff topped by a glowing crystal;
+///  - captain: a grizzled old soldier, grey-bearded and scarred, in a red coat over mail with a fur mantle;
+///  - messenger: a young scout in a green hooded cape and leather jerkin, a satchel strap across the chest
+///    and a sealed scroll in hand.
 #include "tools/art/paint/ImageIO.h"
+#include "tools/art/scenery/Figure.h"
 #include "tools/art/scenery/Generator.h"
+
+#include <cmath>
+
 using namespace paint;
+using namespace scenery;
+
+namespace
+{
+    const int W = 420;
+    const int H = 640;
+    const float CX = 210.0f;
+
+    Path both(const Path& left) { return Path(left).add(left.mirroredX(CX)).orientPositive(); }
+
+    // ---- materials -------------------------------------------------------------------------------------
+
+    PartStyle skin(float y0 = 100.0f, float y1 = 260.0f)
+    {
+        PartStyle s = vertical(hex(0xf6dcc6), hex(0xe0b098), y0, y1);
+        s.material.relief = 14.0f;
+        s.material.depth = 1.1f;
+        s.material.lightTint = Rgba(1.05f, 1.0f, 0.97f);
+        s.material.shadowTint = Rgba(0.68f, 0.5f, 0.56f);
+        s.material.specular = 0.12f;
+        s.material.shininess = 18.0f;
+        s.rim = 0.25f;
+        s.occlusion = 0.35f;
+        return s;
+    }
+
+    /// Plate steel: a cool, fairly dark metal whose highlights come from the light, not from its own colour;
+    /// the sheen runs diagonally as if it mirrored a bright sky at the upper left.
+    PartStyle steel(float relief = 18.0f, bool bevel = false)
+    {
+        PartStyle s;
+        s.colour = [](float x, float y) {
+            const float sheen = 0.5f + 0.5f * std::sin((x * 0.6f + y) * 0.018f + 1.2f);
+            return mix(hex(0x3a4252), hex(0x9aa6ba), sheen * (1.0f - clamp01((y - 300.0f) / 500.0f) * 0.5f));
+        };
+        s.material.relief = relief;
+        s.material.bevel = bevel;
+        s.material.depth = 1.4f;
+        s.material.lightTint = Rgba(1.3f, 1.3f, 1.32f);
+        s.material.shadowTint = Rgba(0.25f, 0.27f, 0.38f);
+        s.material.specular = 0.8f;
+        s.material.shininess = 48.0f;
+        s.rim = 0.55f;
+        s.occlusion = 0.55f;
+        return s;
+    }
+
+    PartStyle cloth(const Rgba& top, const Rgba& bottom, float y0, float y1, float folds = 0.5f)
+    {
+        PartStyle s = vertical(top, bottom, y0, y1);
+        s.material.relief = 26.0f;
+        s.material.depth = 0.9f;
+        s.material.lightTint = Rgba(1.18f, 1.12f, 1.05f);
+        s.material.shadowTint = Rgba(0.38f, 0.36f, 0.55f);
+        s.folds = folds;
+        s.texture = 0.12f;
+        s.rim = 0.4f;
+        return s;
+    }
+
+    PartStyle gold()
+    {
+        PartStyle s = vertical(hex(0xf4cf70), hex(0xa8721e), 0.0f, 640.0f);
+        s.material.relief = 4.0f;
+        s.material.bevel = true;
+        s.material.depth = 1.5f;
+        s.material.lightTint = Rgba(1.2f, 1.12f, 1.0f);
+        s.material.shadowTint = Rgba(0.45f, 0.32f, 0.25f);
+        s.material.specular = 1.0f;
+        s.material.shininess = 24.0f;
+        s.rim = 0.2f;
+        s.occlusion = 0.4f;
+        s.occlusionSoftness = 3.0f;
+        return s;
+    }
+
+    PartStyle leather(const Rgba& colour)
+    {
+        PartStyle s = solid(colour);
+        s.material.relief = 10.0f;
+        s.material.lightTint = Rgba(1.2f, 1.1f, 1.0f);
+        s.material.shadowTint = Rgba(0.4f, 0.35f, 0.45f);
+        s.material.specular = 0.2f;
+        s.texture = 0.25f;
+        s.textureScale = 0.6f;
+        return s;
+    }
+
+    PartStyle hair(const Rgba& light, const Rgba& dark)
+    {
+        PartStyle s;
+        s.colour = [=](float x, float y) {
+            // Strands: fine streaks running down, light on the crown.
+            const float strand = 0.5f + 0.5f * std::sin(x * 0.42f + std::sin(y * 0.04f + x * 0.01f) * 4.0f + std::sin(x * 0.13f) * 2.0f);
+            return mix(dark, light, clamp01(strand * 0.3f + (210.0f - y) / 200.0f));
+        };
+        s.material.relief = 12.0f;
+        s.material.lightTint = Rgba(1.2f, 1.12f, 1.05f);
+        s.material.shadowTint = Rgba(0.4f, 0.36f, 0.5f);
+        s.material.specular = 0.45f;
+        s.material.shininess = 14.0f;
+        s.rim = 0.45f;
+        return s;
+    }
+
+    /// A head of hair seen from the front: a dome over the skull from one temple to the other, and a fringe of
+    /// curved locks back along the brow. `locks` alternates tips and notches from the right temple to the left;
+    /// curl bends every lock's edges to one side (positive sweeps them to the viewer's left).
+    Path hairCap(const std::vector<Vec2>& dome, const std::vector<Vec2>& locks, float curl)
+    {
+        Path p;
+        const std::vector<Vec2> top = Path::smoothCurve(dome, 10);
+        p.moveTo(top.front());
+        for (std::size_t i = 1; i < top.size(); ++i)
+            p.lineTo(top[i]);
+        Vec2 previous = top.back();
+        for (const Vec2& next : locks)
+        {
+            const Vec2 mid = lerp(previous, next, 0.5f);
+            const Vec2 side = (next - previous).perpendicular().normalized();
+            p.quadTo(mid + side * curl, next);
+            previous = next;
+        }
+        p.close();
+        return p.orientPositive();
+    }
+
+    // ---- faces -----------------------------------------------------------------------------------------
+
+    struct FaceLook
+    {
+        float top = 120.0f;       ///< crown of the face (hairline)
+        float chin = 252.0f;
+        float halfWidth = 52.0f;
+        float eyeY = 192.0f;
+        float eyeSpacing = 24.0f;
+        Rgba iris = hex(0x3e6aa0);
+        Rgba brow = hex(0x4a3020);
+        float browWeight = 4.5f;
+        float browTilt = 0.0f;    ///< raises the inner ends (worry) or lowers them (stern, negative)
+        Rgba lips = hex(0xb06a62);
+        bool feminine = false;
+        float age = 0.0f;         ///< 0 young .. 1 old: lines and sagging
+        float jaw = 1.0f;         ///< width of the jaw relative to the cheeks
+    };
+
+    Path faceShape(const FaceLook& f)
+    {
+        const float w = f.halfWidth;
+        const float span = f.chin - f.top;
+        return Figure::symmetric({Vec2(CX, f.top - 4.0f), Vec2(CX - w * 0.72f, f.top + span * 0.02f), Vec2(CX - w * 0.98f, f.top + span * 0.25f),
+                                  Vec2(CX - w, f.top + span * 0.55f), Vec2(CX - w * 0.86f * f.jaw, f.top + span * 0.78f),
+                                  Vec2(CX - w * 0.48f * f.jaw, f.top + span * 0.95f), Vec2(CX, f.chin)},
+                                 CX);
+    }
+
+    void paintEars(Figure& fig, const FaceLook& f)
+    {
+        const float y = f.eyeY + 8.0f;
+        const Path ear = Path::ellipse(Vec2(CX - f.halfWidth - 3.0f, y), 9.0f, 17.0f, 0.15f);
+        fig.add(both(ear), skin());
+    }
+
+    void paintFeatures(Figure& fig, const FaceLook& f)
+    {
+        const float ey = f.eyeY;
+        for (int side = 0; side < 2; ++side)
+        {
+            const float dir = side == 0 ? -1.0f : 1.0f;
+            const float ex = CX + dir * f.eyeSpacing;
+            const float ew = f.feminine ? 14.0f : 13.0f;
+            const float eh = f.feminine ? 7.5f : 6.2f;
+            auto P = [&](float x, float y) { return Vec2(ex + dir * x, ey + y); };
+            // Socket shadow, the white of the eye, the iris, and the upper lid's line.
+            fig.detail(Path::ellipse(Vec2(ex, ey - 2.0f), ew * 1.5f, eh * 2.2f), hex(0x8a4a50), 0.18f, 4.0f, Blend::Multiply);
+            Path eye;
+            eye.moveTo(P(-ew, 0.5f));
+            eye.quadTo(P(-ew * 0.2f, -eh * 1.35f), P(ew, -0.5f));
+            eye.quadTo(P(ew * 0.1f, eh * 1.05f), P(-ew, 0.5f));
+            eye.close();
+            fig.detail(eye, hex(0xf2ebe6), 0.95f);
+            // The iris and pupil show only within the eye's opening.
+            const Vec2 iris(ex + dir * 1.0f, ey - 0.6f);
+            fig.detailWithin(Path::circle(iris, eh * 1.15f), eye, f.iris, 1.0f);
+            fig.detailWithin(Path::circle(Vec2(iris.x, iris.y + eh * 0.5f), eh * 0.8f), eye, f.iris.scaled(1.5f), 0.4f);
+            fig.detailWithin(Path::circle(iris, eh * 0.5f), eye, hex(0x10080a), 0.9f);
+            fig.detailWithin(Path::ellipse(Vec2(ex, ey - eh * 0.9f), ew, eh * 0.5f), eye, hex(0x5a3a38), 0.35f);
+            fig.detail(Path::circle(Vec2(iris.x - 1.8f, iris.y - 2.0f), 1.4f), hex(0xffffff), 0.95f);
+            Path lidLine = Path::stroke(Path::smoothCurve({P(-ew - 1.5f, 0.8f), P(-ew * 0.2f, -eh * 0.72f), P(ew + 1.0f, 0.0f)}, 8),
+                                        f.feminine ? 2.6f : 2.0f, f.feminine ? 2.0f : 1.2f, true);
+            fig.detail(lidLine, hex(0x2a1410), 0.9f);
+            if (f.feminine)
+                fig.detail(Path::stroke({P(-ew - 1.0f, 0.5f), P(-ew - 5.0f, -2.5f)}, 1.8f, 0.6f), hex(0x2a1410), 0.8f);
+            // Lower lid, faint.
+            fig.detail(Path::stroke(Path::smoothCurve({P(-ew * 0.7f, eh * 0.6f), P(0.0f, eh * 0.95f), P(ew * 0.8f, eh * 0.4f)}, 6), 1.0f, 0.6f),
+                       hex(0x8a5048), 0.45f);
+            // The brow, heavier at its inner end.
+            const float by = -13.0f;
+            fig.detail(Path::stroke(Path::smoothCurve({P(-ew - 2.0f, by + 2.0f - f.browTilt * 3.0f), P(-ew * 0.1f, by - 2.0f), P(ew + 3.0f, by + 1.5f)}, 8),
+                                    f.browWeight, f.browWeight * 0.45f, true),
+                       f.brow, 0.95f);
+            if (f.age > 0.0f)
+            {
+                // Crow's feet and the bags beneath the eyes.
+                fig.detail(Path::stroke(Path::smoothCurve({P(-ew * 0.6f, eh * 2.0f), P(0.0f, eh * 2.6f), P(ew * 0.7f, eh * 2.0f)}, 6), 1.4f, 0.8f),
+                           hex(0x8a5048), 0.4f * f.age);
+                for (int k = 0; k < 3; ++k)
+                    fig.detail(Path::stroke({P(-ew - 3.0f, -2.0f + k * 3.5f), P(-ew - 10.0f, -4.0f + k * 5.0f)}, 1.0f, 0.4f), hex(0x8a5048), 0.4f * f.age);
+            }
+        }
+        // The nose: a shadow down one side, the tip and the nostrils.
+        const float ny = ey + 30.0f;
+        fig.detail(Path::stroke(Path::smoothCurve({Vec2(CX + 4.0f, ey + 4.0f), Vec2(CX + 6.0f, ny - 8.0f), Vec2(CX + 8.0f, ny)}, 8), 4.0f, 3.0f),
+                   hex(0xa0645a), 0.35f, 2.0f, Blend::Multiply);
+        fig.detail(Path::ellipse(Vec2(CX + 1.0f, ny), 7.0f, 4.5f), hex(0xfff0e0), 0.18f, 2.0f, Blend::Screen);
+        fig.detail(Path::stroke(Path::smoothCurve({Vec2(CX - 8.0f, ny + 2.0f), Vec2(CX, ny + 5.0f), Vec2(CX + 8.0f, ny + 2.0f)}, 6), 2.2f, 2.2f),
+                   hex(0x7a4038), 0.5f, 0.8f);
+        // The mouth: a soft line with a fuller lower lip catching light.
+        const float my = ey + 48.0f;
+        const float mw = f.feminine ? 12.0f : 13.0f;
+        if (f.feminine)
+            fig.detail(Path::ellipse(Vec2(CX, my + 3.0f), mw * 0.8f, 4.2f), f.lips, 0.75f, 1.0f);
+        fig.detail(Path::stroke(Path::smoothCurve({Vec2(CX - mw, my), Vec2(CX, my + 1.5f), Vec2(CX + mw, my - 0.5f)}, 8), 2.4f, 2.0f),
+                   f.lips.scaled(0.55f), 0.85f, 0.5f);
+        fig.detail(Path::ellipse(Vec2(CX, my + 6.0f), mw * 0.6f, 2.5f), hex(0xfff0e0), 0.15f, 1.5f, Blend::Screen);
+        // Warmth in the cheeks.
+        for (float dir : {-1.0f, 1.0f})
+            fig.detail(Path::ellipse(Vec2(CX + dir * (f.eyeSpacing + 4.0f), ey + 26.0f), 14.0f, 9.0f), hex(0xe8806a),
+                       f.feminine ? 0.25f : 0.12f, 6.0f);
+        if (f.age > 0.0f)
+        {
+            // Lines from nose to mouth, and across the brow.
+            for (float dir : {-1.0f, 1.0f})
+                fig.detail(Path::stroke(Path::smoothCurve({Vec2(CX + dir * 10.0f, ny + 2.0f), Vec2(CX + dir * 17.0f, my - 4.0f), Vec2(CX + dir * 19.0f, my + 8.0f)}, 8),
+                                        2.0f, 1.0f),
+                           hex(0x8a4a40), 0.45f * f.age);
+            for (int k = 0; k < 3; ++k)
+                fig.detail(Path::stroke(Path::smoothCurve({Vec2(CX - 22.0f, ey - 30.0f - k * 6.0f), Vec2(CX, ey - 33.0f - k * 6.0f), Vec2(CX + 22.0f, ey - 30.0f - k * 6.0f)}, 8),
+                                        1.4f, 1.4f),
+                           hex(0x8a4a40), 0.3f * f.age);
+        }
+    }
+
+    // ---- the four characters ----------------------------------------------------------------------------
+
+    bool paintKnight(const std::string& path)
+    {
+        Figure fig(W, H);
+        FaceLook face;
+        face.top = 122.0f;
+        face.chin = 252.0f;
+        face.halfWidth = 48.0f;
+        face.eyeY = 194.0f;
+        face.eyeSpacing = 23.0f;
+        face.iris = hex(0x3a6aa8);
+        face.brow = hex(0x4a2e1c);
+        face.browTilt = -0.6f;
+        face.jaw = 1.02f;
+
+        // The cloak behind everything, falling from the shoulders.
+        fig.add(Figure::symmetric({Vec2(CX, 262.0f), Vec2(140.0f, 268.0f), Vec2(70.0f, 296.0f), Vec2(42.0f, 370.0f), Vec2(30.0f, 500.0f),
+                                   Vec2(22.0f, 660.0f), Vec2(CX, 660.0f)},
+                                  CX),
+                cloth(hex(0x3558b4), hex(0x142858), 260.0f, 640.0f, 0.6f));
+        // The cloak's lining shows where it parts below the arms.
+        fig.add(both(Path::polygon({Vec2(58.0f, 470.0f), Vec2(98.0f, 520.0f), Vec2(112.0f, 660.0f), Vec2(40.0f, 660.0f)})),
+                cloth(hex(0x8a2a2a), hex(0x4a1216), 460.0f, 640.0f, 0.3f));
+        // Neck.
+        fig.add(Path::rect(CX - 20.0f, 215.0f, 40.0f, 80.0f), skin(215.0f, 295.0f));
+        // Breastplate, with its raised middle ridge.
+        const Path chest = Figure::symmetric({Vec2(CX, 266.0f), Vec2(165.0f, 270.0f), Vec2(122.0f, 296.0f), Vec2(110.0f, 360.0f), Vec2(118.0f, 470.0f),
+                                              Vec2(134.0f, 560.0f), Vec2(138.0f, 660.0f), Vec2(CX, 660.0f)},
+                                             CX);
+        fig.add(chest, steel(52.0f));
+        fig.detail(Path::stroke({Vec2(CX - 1.0f, 300.0f), Vec2(CX - 1.0f, 530.0f)}, 2.5f, 1.5f), hex(0xffffff), 0.4f, 1.0f, Blend::Screen);
+        fig.detail(Path::stroke({Vec2(CX + 3.0f, 300.0f), Vec2(CX + 3.0f, 530.0f)}, 3.0f, 2.0f), hex(0x101420), 0.35f, 1.5f);
+        // Engraved gold lines following the plate's edge.
+        fig.detail(Figure::symmetric({Vec2(CX, 318.0f), Vec2(160.0f, 316.0f), Vec2(136.0f, 340.0f), Vec2(132.0f, 420.0f), Vec2(146.0f, 500.0f), Vec2(CX, 512.0f)}, CX)
+                       .add(Figure::symmetric({Vec2(CX, 322.0f), Vec2(162.0f, 320.0f), Vec2(140.0f, 342.0f), Vec2(136.0f, 420.0f), Vec2(149.0f, 497.0f), Vec2(CX, 508.0f)}, CX)),
+                   hex(0xd8a850), 0.0f);
+        // Faulds: overlapping bands below the breastplate.
+        for (int i = 0; i < 3; ++i)
+        {
+            const float y = 540.0f + i * 34.0f;
+            fig.add(Figure::symmetric({Vec2(CX, y - 6.0f), Vec2(150.0f, y - 2.0f), Vec2(130.0f, y + 6.0f), Vec2(132.0f, y + 30.0f), Vec2(150.0f, y + 26.0f),
+                                       Vec2(CX, y + 24.0f)},
+                                      CX),
+                    steel(8.0f, true));
+        }
+        // Gold trim along the breastplate's neck.
+        fig.add(Path::stroke(Path::smoothCurve({Vec2(156.0f, 280.0f), Vec2(184.0f, 298.0f), Vec2(CX, 302.0f), Vec2(236.0f, 298.0f), Vec2(264.0f, 280.0f)}, 8),
+                             6.0f, 6.0f),
+                gold());
+        // Gorget: a low collar of two lames round the neck.
+        fig.add(Figure::symmetric({Vec2(CX, 256.0f), Vec2(184.0f, 258.0f), Vec2(164.0f, 272.0f), Vec2(176.0f, 286.0f), Vec2(CX, 290.0f)}, CX), steel(6.0f, true));
+        fig.add(Figure::symmetric({Vec2(CX, 244.0f), Vec2(190.0f, 246.0f), Vec2(180.0f, 258.0f), Vec2(190.0f, 266.0f), Vec2(CX, 268.0f)}, CX), steel(5.0f, true));
+
+        // Arms: upper arm plates, elbows, and forearms reaching to the sword's pommel.
+        const Path upper = Path::stroke({Vec2(100.0f, 320.0f), Vec2(94.0f, 420.0f), Vec2(96.0f, 495.0f)}, 56.0f, 48.0f);
+        fig.add(both(upper), steel(14.0f));
+        const Path fore = Path::stroke(Path::smoothCurve({Vec2(100.0f, 505.0f), Vec2(136.0f, 538.0f), Vec2(182.0f, 546.0f)}, 8), 46.0f, 38.0f);
+        fig.add(both(fore), steel(12.0f));
+        fig.add(both(Path::ellipse(Vec2(98.0f, 500.0f), 27.0f, 22.0f)), steel(8.0f, true));
+        fig.add(both(Path::polygon({Vec2(86.0f, 486.0f), Vec2(70.0f, 500.0f), Vec2(86.0f, 514.0f), Vec2(92.0f, 500.0f)})), gold());
+        // The sword: guard and blade in front of the body, the grip in the gauntlets, the pommel above.
+        fig.add(Path::polygon({Vec2(CX - 12.0f, 566.0f), Vec2(CX + 12.0f, 566.0f), Vec2(CX + 10.0f, 660.0f), Vec2(CX - 10.0f, 660.0f)}), steel(4.0f, true));
+        fig.add(Path::roundRect(CX - 76.0f, 556.0f, 152.0f, 11.0f, 5.0f), gold());
+        fig.add(both(Path::circle(Vec2(CX - 78.0f, 561.5f), 8.0f)), gold());
+        fig.add(Path::rect(CX - 8.0f, 482.0f, 16.0f, 76.0f), leather(hex(0x3a2418)));
+        fig.add(Path::circle(Vec2(CX, 476.0f), 13.0f), gold());
+        fig.detail(Path::circle(Vec2(CX, 476.0f), 5.0f), hex(0x2a5ad8), 0.9f);
+        fig.add(Path::roundRect(CX - 42.0f, 502.0f, 46.0f, 42.0f, 14.0f), steel(8.0f, true));
+        fig.add(Path::roundRect(CX - 4.0f, 510.0f, 46.0f, 42.0f, 14.0f), steel(8.0f, true));
+        for (int k = 0; k < 3; ++k)
+        {
+            fig.detail(Path::stroke({Vec2(CX - 38.0f, 514.0f + k * 10.0f), Vec2(CX, 514.0f + k * 10.0f)}, 1.5f, 1.5f), hex(0x10141e), 0.5f);
+            fig.detail(Path::stroke({Vec2(CX, 522.0f + k * 10.0f), Vec2(CX + 38.0f, 522.0f + k * 10.0f)}, 1.5f, 1.5f), hex(0x10141e), 0.5f);
+        }
+
+        // Pauldrons: three lames, the lowest first.
+        for (int i = 2; i >= 0; --i)
+        {
+            const float y = 298.0f + i * 22.0f;
+            const Path lame = Path::smoothClosed({Vec2(154.0f - i * 10.0f, y - 18.0f + i * 4.0f), Vec2(108.0f, y - 30.0f), Vec2(66.0f - i * 2.0f, y - 6.0f),
+                                                  Vec2(62.0f - i * 2.0f, y + 24.0f), Vec2(100.0f, y + 12.0f), Vec2(150.0f - i * 12.0f, y + 8.0f)});
+            fig.add(both(lame), steel(10.0f, true));
+            fig.detail(both(Path::stroke(Path::smoothCurve({Vec2(70.0f - i * 2.0f, y + 14.0f), Vec2(104.0f, y + 4.0f), Vec2(146.0f - i * 12.0f, y + 2.0f)}, 8), 2.2f, 2.2f)),
+                       hex(0xd8a850), 0.9f);
+        }
+        // Rivets on the top lame and the cloak's clasps with a chain between.
+        for (float x : {84.0f, 112.0f, 138.0f})
+            fig.add(both(Path::circle(Vec2(x, x < 100.0f ? 290.0f : 279.0f), 3.2f)), gold());
+        fig.add(Path::stroke(Path::smoothCurve({Vec2(156.0f, 286.0f), Vec2(CX, 316.0f), Vec2(264.0f, 286.0f)}, 10), 3.5f, 3.5f), gold());
+        fig.add(both(Path::circle(Vec2(154.0f, 284.0f), 11.0f)), gold());
+        fig.detail(both(Path::circle(Vec2(154.0f, 284.0f), 4.5f)), hex(0x2a5ad8), 0.9f);
+
+        // Head: hair behind, ears, face, features, hair in front; drawn a little large, as portraits are.
+        fig.setTransform(Affine::scaling(1.14f, 1.14f, Vec2(CX, 262.0f)));
+        fig.add(Path::ellipse(Vec2(CX, 164.0f), 58.0f, 62.0f), hair(hex(0x8a5a34), hex(0x3a2214)));
+        paintEars(fig, face);
+        fig.add(faceShape(face), skin());
+        paintFeatures(fig, face);
+        // Short hair swept to one side: broad locks falling over the brow, longer over the left temple.
+        fig.add(hairCap({Vec2(150.0f, 196.0f), Vec2(150.0f, 140.0f), Vec2(176.0f, 106.0f), Vec2(CX, 98.0f), Vec2(246.0f, 108.0f), Vec2(268.0f, 140.0f),
+                         Vec2(268.0f, 194.0f)},
+                        {Vec2(262.0f, 160.0f), Vec2(250.0f, 166.0f), Vec2(240.0f, 140.0f), Vec2(222.0f, 162.0f), Vec2(212.0f, 136.0f),
+                         Vec2(192.0f, 164.0f), Vec2(184.0f, 138.0f), Vec2(164.0f, 176.0f), Vec2(162.0f, 150.0f), Vec2(150.0f, 196.0f)},
+                        -6.0f),
+                hair(hex(0xa67446), hex(0x4a2a18)));
+        fig.detail(Path::stroke(Path::smoothCurve({Vec2(176.0f, 112.0f), Vec2(200.0f, 104.0f), Vec2(232.0f, 110.0f)}, 8), 6.0f, 2.0f), hex(0xffe0b0), 0.35f, 2.0f,
+                   Blend::Screen);
+        fig.setTransform(Affine());
+        return savePng(fig.finish(), path);
+    }
+}
+
 int main(int argc, char** argv)
 {
-    return scenery::runGenerator(argc, argv, {{"knight", [](const std::string& p) { return savePng(Canvas(420, 640, hex(0x101018)), p); }},
-{"mage", [](const std::string& p) { return savePng(Canvas(420, 640, hex(0x101018)), p); }},
-{"captain", [](const std::string& p) { return savePng(Canvas(420, 640, hex(0x101018)), p); }},
-{"messenger", [](const std::string& p) { return savePng(Canvas(420, 640, hex(0x101018)), p); }}});
+    return runGenerator(argc, argv,
+                        {{"knight", paintKnight},
+                         {"mage", [](const std::string& p) { return savePng(Canvas(W, H), p); }},
+                         {"captain", [](const std::string& p) { return savePng(Canvas(W, H), p); }},
+                         {"messenger", [](const std::string& p) { return savePng(Canvas(W, H), p); }}});
 }

@@ -110,6 +110,24 @@ namespace paint
         return out;
     }
 
+    Canvas Canvas::cropped(int x, int y, int width, int height) const
+    {
+        Canvas out(width, height);
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i)
+                if (x + i >= 0 && y + j >= 0 && x + i < w && y + j < h)
+                    out.pixel(i, j) = pixel(x + i, y + j);
+        return out;
+    }
+
+    void Canvas::paste(const Canvas& src, int x, int y)
+    {
+        for (int j = 0; j < src.h; ++j)
+            for (int i = 0; i < src.w; ++i)
+                if (x + i >= 0 && y + j >= 0 && x + i < w && y + j < h)
+                    pixel(x + i, y + j) = src.pixel(i, j);
+    }
+
     Mask Canvas::alpha() const
     {
         Mask m(w, h);

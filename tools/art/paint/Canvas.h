@@ -138,6 +138,10 @@ namespace paint
         /// Any size, by area averaging when shrinking and bilinear sampling when growing.
         Canvas resized(int width, int height) const;
         Mask alpha() const;
+        /// A copy of the rectangle at (x, y); parts outside the canvas come out transparent.
+        Canvas cropped(int x, int y, int width, int height) const;
+        /// Replaces the pixels under src (placed at x, y) with src's.
+        void paste(const Canvas& src, int x, int y);
 
     private:
         int w = 0;
