@@ -21,8 +21,11 @@ namespace OIS
 ///   handler, a click delegate of one of its widgets, its notify), as soon as that code has returned.
 /// - So anything that must happen at the moment the screen is closed (handing a save/load window back to
 ///   itself, fading the music out before the next game state starts) belongs in onClose(), and the
-///   destructor only frees. Code of a screen that may close itself from a callback GUISystem does not make
-///   (a MyGUI controller event, for instance) holds a SceneBusyGuard while it runs.
+///   destructor only frees.
+/// - GUISystem marks a screen's code as running around its update, its key handlers and MyGUI input that
+///   reaches its widgets (click delegates), and fadeStep does around "FadeOver". Code that may close its
+///   own screen and is called some other way (a notify that other screens send, a MyGUI controller event)
+///   holds a SceneBusyGuard on the screen while it runs.
 class GUIScene
 {
 public:

@@ -175,6 +175,30 @@ TEST_F(DeferredDestroy, screenClosedByAnotherScreensHandlerShouldBeFreedAtOnce)
     EXPECT_EQ(gui().getDeferredCount(), 0u);
 }
 
+// Screens send each other messages directly; a notify that may close its own screen guards itself.
+TEST_F(DeferredDestroy, screenClosingItselfInAGuardedNotifyShouldBeFreedAfterTheSendersClick)
+{
+    bool freed = false;
+    ProbeScene* menu = open(2, "menu");
+    menu->deleted = &freed;
+    menu->onNotify = [&](const std::string&) {
+        SceneBusyGuard busy(menu);
+        gui().destroyScene(2);
+        menu->log.push_back("after-notify:" + menu->name);
+    };
+    ClickableScene* slots = open<ClickableScene>(6, "slots");
+    slots->onClick = [&] {
+        menu->notify("Return");
+        EXPECT_FALSE(freed);
+    };
+
+    click(slots);
+
+    EXPECT_TRUE(freed);
+    EXPECT_THAT(log, ElementsAre("click:slots", "notify:menu:Return", "close:menu", "after-notify:menu",
+                                 "after-click:slots", "delete:menu"));
+}
+
 // The key walk covers the screens open when the key arrived: one closed by an earlier handler is skipped (it
 // was freed at once, so its address may even come back as a new screen), one opened meanwhile waits for the
 // next key.
