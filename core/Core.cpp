@@ -15,6 +15,8 @@
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -217,6 +219,7 @@ bool Core::createWindow(bool fullScreen, const std::string& title)
 
     nativeWindow = platform::X11Window::fromRenderWindow(renderWindow);
     nativeWindow.setTitle(title);
+    nativeWindow.setProcessId(::getpid());
     // The engine's window does not ask the window manager for close requests; without this a desktop's close
     // button would kill the connection instead of ending the game normally.
     nativeWindow.installCloseProtocol();

@@ -41,6 +41,16 @@ namespace platform
         ::XFlush(display);
     }
 
+    void X11Window::setProcessId(long processId)
+    {
+        if (!isValid())
+            return;
+        const unsigned long value = static_cast<unsigned long>(processId);
+        ::XChangeProperty(display, window, atom(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(&value), 1);
+        ::XFlush(display);
+    }
+
     std::vector<unsigned long> X11Window::iconProperty(unsigned width, unsigned height,
                                                        const std::vector<std::uint32_t>& argbPixels)
     {
@@ -85,17 +95,19 @@ namespace platform
     {
         if (!isValid())
             return;
-        Atom deleteWindow = atom(display, "WM_DELETE_WINDOW");
+        protocolsAtom = atom(display, "WM_PROTOCOLS");
+        deleteWindowAtom = atom(display, "WM_DELETE_WINDOW");
+        Atom deleteWindow = deleteWindowAtom;
         ::XSetWMProtocols(display, window, &deleteWindow, 1);
         ::XFlush(display);
     }
 
     bool X11Window::takeCloseRequest()
     {
-        if (!isValid())
+        if (!isValid() || deleteWindowAtom == 0)
             return false;
-        const Atom protocols = atom(display, "WM_PROTOCOLS");
-        const Atom deleteWindow = atom(display, "WM_DELETE_WINDOW");
+        const Atom protocols = protocolsAtom;
+        const Atom deleteWindow = deleteWindowAtom;
         bool requested = false;
         std::vector<XEvent> others;
         XEvent event;

@@ -31,6 +31,10 @@ namespace platform
         /// correctly only through the UTF-8 properties set here.
         void setTitle(const std::string& utf8Title);
 
+        /// Tells the window manager which process owns the window (_NET_WM_PID), so it can offer to end a
+        /// game that stopped answering.
+        void setProcessId(long processId);
+
         /// The window icon from `width` x `height` pixels, each 0xAARRGGBB, row by row.
         void setIcon(unsigned width, unsigned height, const std::vector<std::uint32_t>& argbPixels);
 
@@ -45,11 +49,14 @@ namespace platform
         void installCloseProtocol();
 
         /// Takes the window manager's pending close requests off the event queue; true when there was one.
-        /// Must run before the engine's message pump, which drops them.
+        /// Must run before the engine's message pump, which drops them; false until installCloseProtocol ran.
         bool takeCloseRequest();
 
     private:
         _XDisplay* display = nullptr;
         unsigned long window = 0;
+        // Looked up once by installCloseProtocol: the frame loop asks for close requests every frame.
+        unsigned long protocolsAtom = 0;
+        unsigned long deleteWindowAtom = 0;
     };
 }

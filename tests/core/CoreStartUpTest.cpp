@@ -167,32 +167,30 @@ TEST_F(CoreStartUp, framesShouldRenderOverlayAndParticles)
     system->attachTo(node);
     system->start();
     core->debugOverlay->show();
-    for (int i = 0; i < 60; ++i)
+
+    // The game camera is also drawn into a texture of the window's size: other test programs' windows on
+    // the same virtual screen may cover the game window, and the engine does not draw a covered window.
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+        "CoreStartUpShot", "General", Ogre::TEX_TYPE_2D, 1280, 720, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+    Ogre::RenderTarget* target = texture->getBuffer()->getRenderTarget();
+    target->addViewport(core->camera)->setOverlaysEnabled(true);
+    for (int i = 0; i < 90; ++i)
     {
         core->updateFrame(16);
         core->updateStats();
     }
-    // Other test programs' windows on the same virtual screen may cover this one: the engine does not draw
-    // a window it was told is fully covered, and the screen's pixels there are not ours. So these frames
-    // are drawn regardless, on a fixed time step, and the picture is read from the window's back buffer.
-    for (int i = 0; i < 30; ++i)
-    {
-        core->renderWindow->setVisible(true);
-        core->root->renderOneFrame(1.0f / 60.0f);
-        core->updateStats();
-    }
-    core->renderWindow->update(false);
+    target->update();
     Ogre::Image image;
-    image.create(Ogre::PF_BYTE_RGBA, core->renderWindow->getWidth(), core->renderWindow->getHeight());
-    core->renderWindow->copyContentsToMemory(image.getPixelBox(), image.getPixelBox(),
-                                             Ogre::RenderTarget::FB_BACK);
+    image.create(Ogre::PF_BYTE_RGBA, 1280, 720);
+    target->copyContentsToMemory(image.getPixelBox(), image.getPixelBox());
     const std::string shot = (fs::path(gameDir) / "screen.png").string();
     image.save(shot);
-    ASSERT_EQ(image.getWidth(), 1280u);
     // The statistics panel sits at the bottom left; the sparks rise from the middle of the view.
     EXPECT_TRUE(hasWarmPixel(image, 8, 720 - 146, 338, 712, 0.8f)) << "no overlay text in " << shot;
     EXPECT_TRUE(hasWarmPixel(image, 440, 160, 840, 400, 0.3f)) << "no sparks in " << shot;
 
+    target->removeAllViewports();
+    Ogre::TextureManager::getSingleton().remove(texture);
     core->debugOverlay->hide();
     core->destroyParticleSystem(system);
     core->sceneManager->destroySceneNode(node);

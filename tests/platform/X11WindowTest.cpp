@@ -124,6 +124,14 @@ TEST(X11Window, setIconShouldStoreSizeThenPixelsAsCardinals)
                                                   0xFF0000FFu}));
 }
 
+TEST(X11Window, setProcessIdShouldStoreOwnerForWindowManager)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    window.setProcessId(4242);
+    EXPECT_EQ(test.cardinalProperty("_NET_WM_PID"), 4242);
+}
+
 TEST(X11Window, iconPropertyShouldBeEmptyWhenPixelsDoNotMatchSize)
 {
     EXPECT_TRUE(platform::X11Window::iconProperty(2, 2, {1, 2, 3}).empty());

@@ -35,7 +35,7 @@ trap 'kill -9 $pid 2>/dev/null || true; kill $keeper 2>/dev/null || true' EXIT
 
 window=""
 for _ in $(seq 1 1200); do
-  window=$("$helper" find "$WINDOW_TITLE" || true)
+  window=$("$helper" find "$WINDOW_TITLE" $pid || true)
   [ -n "$window" ] && break
   kill -0 $pid 2>/dev/null || fail "the game ended before its window appeared"
   sleep 0.1

@@ -1,5 +1,7 @@
 // A tiny stand-in for a window manager, for the whole-program tests:
-//   window_close_request find <title>   prints the id of the top-level window whose UTF-8 title is <title>
+//   window_close_request find <title> <pid>
+//                                       prints the id of the window whose UTF-8 title is <title> and whose
+//                                       owner (_NET_WM_PID) is process <pid>
 //   window_close_request size <id>      prints "<width>x<height>" of that window
 //   window_close_request close <id>     sends it the close request a window manager sends for its close
 //                                       button (a WM_PROTOCOLS ClientMessage carrying WM_DELETE_WINDOW)
@@ -35,7 +37,26 @@ namespace
         return title;
     }
 
-    Window find(Display* display, Window parent, const std::string& title)
+    long ownerOf(Display* display, Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        long owner = -1;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr)
+        {
+            if (count == 1)
+                owner = *reinterpret_cast<long*>(data) & 0xFFFFFFFFl;
+            XFree(data);
+        }
+        return owner;
+    }
+
+    Window find(Display* display, Window parent, const std::string& title, long owner)
     {
         Window root = 0;
         Window up = 0;
@@ -46,10 +67,10 @@ namespace
         Window found = 0;
         for (unsigned i = 0; i < count && found == 0; ++i)
         {
-            if (utf8Title(display, children[i]) == title)
+            if (utf8Title(display, children[i]) == title && ownerOf(display, children[i]) == owner)
                 found = children[i];
             else
-                found = find(display, children[i], title);
+                found = find(display, children[i], title, owner);
         }
         if (children != nullptr)
             XFree(children);
@@ -61,9 +82,9 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[1], "find") == 0))
     {
-        std::fprintf(stderr, "usage: %s find <title> | size <id> | close <id>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s find <title> <pid> | size <id> | close <id>\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -77,7 +98,12 @@ int main(int argc, char** argv)
     int status = 0;
     if (command == "find")
     {
-        const Window window = find(display, DefaultRootWindow(display), argv[2]);
+        if (argc != 4)
+        {
+            XCloseDisplay(display);
+            return 2;
+        }
+        const Window window = find(display, DefaultRootWindow(display), argv[2], std::strtol(argv[3], nullptr, 10));
         if (window == 0)
             status = 1;
         else

@@ -63,6 +63,25 @@ std::string X11TestWindow::utf8Property(unsigned long window, const char* name)
     return value;
 }
 
+long X11TestWindow::cardinalProperty(const char* name) const
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (::XGetWindowProperty(display, window, ::XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type,
+                             &format, &count, &after, &data) == Success &&
+        data != nullptr)
+    {
+        if (count == 1)
+            value = *reinterpret_cast<const long*>(data) & 0xFFFFFFFFl;
+        ::XFree(data);
+    }
+    return value;
+}
+
 void X11TestWindow::sendClientMessage(const char* messageType, const char* firstAtom) const
 {
     sendClientMessage(window, messageType, firstAtom);

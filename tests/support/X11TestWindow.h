@@ -20,6 +20,9 @@ public:
     /// The same for any window, read over a connection of its own.
     static std::string utf8Property(unsigned long window, const char* name);
 
+    /// The first item of a CARDINAL property of the window, -1 when it is not set.
+    long cardinalProperty(const char* name) const;
+
     /// Sends the window a ClientMessage from a second connection, as another client (a window manager)
     /// would, and waits until the server has it.
     void sendClientMessage(const char* messageType, const char* firstAtom) const;
