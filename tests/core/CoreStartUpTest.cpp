@@ -91,6 +91,13 @@ TEST_F(CoreStartUp, startUpShouldOpenWindowedGameWindowWithItsTitleAndCloseProto
     EXPECT_EQ(core->renderWindow->getHeight(), 720u);
     EXPECT_FALSE(core->renderWindow->isFullScreen());
     EXPECT_EQ(X11TestWindow::utf8Property(gameWindow(), "_NET_WM_NAME"), "Kestrion");
+    EXPECT_EQ(X11TestWindow::cardinalProperty(gameWindow(), "_NET_WM_PID"), static_cast<long>(::getpid()));
+    // The icon picture comes from the picture tools; without it the game logs that and goes on.
+    const std::string log = gamefolder::readFile(gameDir + "/bin/log.txt");
+    if (fs::exists(fs::path(gameDir) / "media" / "textures" / "icon.png"))
+        EXPECT_GT(X11TestWindow::cardinalProperty(gameWindow(), "_NET_WM_ICON"), 0) << "the icon's width";
+    else
+        EXPECT_NE(log.find("window icon"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(fs::path(gameDir) / "bin" / "log.txt"));
 }
 

@@ -63,8 +63,9 @@ std::string X11TestWindow::utf8Property(unsigned long window, const char* name)
     return value;
 }
 
-long X11TestWindow::cardinalProperty(const char* name) const
+long X11TestWindow::cardinalProperty(unsigned long window, const char* name)
 {
+    Display* display = ::XOpenDisplay(nullptr);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
@@ -79,6 +80,7 @@ long X11TestWindow::cardinalProperty(const char* name) const
             value = *reinterpret_cast<const long*>(data) & 0xFFFFFFFFl;
         ::XFree(data);
     }
+    ::XCloseDisplay(display);
     return value;
 }
 

@@ -21,7 +21,9 @@ public:
     static std::string utf8Property(unsigned long window, const char* name);
 
     /// The first item of a CARDINAL property of the window, -1 when it is not set.
-    long cardinalProperty(const char* name) const;
+    long cardinalProperty(const char* name) const { return cardinalProperty(window, name); }
+    /// The same for any window, read over a connection of its own.
+    static long cardinalProperty(unsigned long window, const char* name);
 
     /// Sends the window a ClientMessage from a second connection, as another client (a window manager)
     /// would, and waits until the server has it.
