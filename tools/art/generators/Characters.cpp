@@ -693,8 +693,7 @@ namespace
 
         // Head: a young face with freckles and tousled sandy hair.
         fig.setTransform(Affine::scaling(1.12f, 1.12f, Vec2(CX, 262.0f)));
-        fig.add(Path::ellipse(Vec2(CX, 168.0f), 56.0f, 60.0f), hair(hex(0xd8b070), hex(0x7a5a2a)));
-        paintEars(fig, face);
+        fig.add(Path::ellipse(Vec2(CX, 156.0f), 54.0f, 50.0f), hair(hex(0xd8b070), hex(0x7a5a2a)));
         fig.add(faceShape(face), skin());
         paintFeatures(fig, face);
         Random freckles(55);
