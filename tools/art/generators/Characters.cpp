@@ -188,8 +188,8 @@ namespace
         {
             const float dir = side == 0 ? -1.0f : 1.0f;
             const float ex = CX + dir * f.eyeSpacing;
-            const float ew = f.feminine ? 14.0f : 13.0f;
-            const float eh = f.feminine ? 7.5f : 6.2f;
+            const float ew = f.feminine ? 15.5f : 14.5f;
+            const float eh = f.feminine ? 8.6f : 7.4f;
             auto P = [&](float x, float y) { return Vec2(ex + dir * x, ey + y); };
             // Socket shadow, the white of the eye, the iris, and the upper lid's line.
             fig.detail(Path::ellipse(Vec2(ex, ey - 2.0f), ew * 1.5f, eh * 2.2f), hex(0x8a4a50), 0.18f, 4.0f, Blend::Multiply);
@@ -201,11 +201,13 @@ namespace
             fig.detail(eye, hex(0xf2ebe6), 0.95f);
             // The iris and pupil show only within the eye's opening.
             const Vec2 iris(ex + dir * 1.0f, ey - 0.6f);
-            fig.detailWithin(Path::circle(iris, eh * 1.15f), eye, f.iris, 1.0f);
+            fig.detailWithin(Path::circle(iris, eh * 1.2f), eye, f.iris.scaled(0.45f), 1.0f);
+            fig.detailWithin(Path::circle(iris, eh * 1.05f), eye, f.iris, 1.0f);
             fig.detailWithin(Path::circle(Vec2(iris.x, iris.y + eh * 0.5f), eh * 0.8f), eye, f.iris.scaled(1.5f), 0.4f);
-            fig.detailWithin(Path::circle(iris, eh * 0.5f), eye, hex(0x10080a), 0.9f);
+            fig.detailWithin(Path::circle(iris, eh * 0.55f), eye, hex(0x10080a), 0.9f);
             fig.detailWithin(Path::ellipse(Vec2(ex, ey - eh * 0.9f), ew, eh * 0.5f), eye, hex(0x5a3a38), 0.35f);
-            fig.detail(Path::circle(Vec2(iris.x - 1.8f, iris.y - 2.0f), 1.4f), hex(0xffffff), 0.95f);
+            fig.detail(Path::circle(Vec2(iris.x - 2.2f, iris.y - 2.4f), 1.8f), hex(0xffffff), 0.95f);
+            fig.detail(Path::circle(Vec2(iris.x + 2.4f, iris.y + 2.2f), 0.9f), hex(0xffffff), 0.6f);
             Path lidLine = Path::stroke(Path::smoothCurve({P(-ew - 1.5f, 0.8f), P(-ew * 0.2f, -eh * 0.72f), P(ew + 1.0f, 0.0f)}, 8),
                                         f.feminine ? 2.6f : 2.0f, f.feminine ? 2.0f : 1.2f, true);
             fig.detail(lidLine, hex(0x2a1410), 0.9f);
@@ -215,7 +217,7 @@ namespace
             fig.detail(Path::stroke(Path::smoothCurve({P(-ew * 0.7f, eh * 0.6f), P(0.0f, eh * 0.95f), P(ew * 0.8f, eh * 0.4f)}, 6), 1.0f, 0.6f),
                        hex(0x8a5048), 0.45f);
             // The brow, heavier at its inner end.
-            const float by = -13.0f;
+            const float by = -14.0f;
             fig.detail(Path::stroke(Path::smoothCurve({P(-ew - 2.0f, by + 2.0f - f.browTilt * 3.0f), P(-ew * 0.1f, by - 2.0f), P(ew + 3.0f, by + 1.5f)}, 8),
                                     f.browWeight, f.browWeight * 0.45f, true),
                        f.brow, 0.95f);
@@ -271,7 +273,7 @@ namespace
         face.chin = 252.0f;
         face.halfWidth = 48.0f;
         face.eyeY = 194.0f;
-        face.eyeSpacing = 23.0f;
+        face.eyeSpacing = 24.0f;
         face.iris = hex(0x3a6aa8);
         face.brow = hex(0x4a2e1c);
         face.browTilt = -0.6f;
@@ -452,16 +454,16 @@ namespace
         FaceLook face;
         face.top = 128.0f;
         face.chin = 250.0f;
-        face.halfWidth = 44.0f;
+        face.halfWidth = 42.0f;
         face.eyeY = 194.0f;
-        face.eyeSpacing = 21.0f;
+        face.eyeSpacing = 23.0f;
         face.iris = hex(0x8a4ad0);
         face.brow = hex(0x3a2440);
-        face.browWeight = 3.2f;
+        face.browWeight = 2.4f;
         face.browTilt = 0.4f;
         face.lips = hex(0xc0606a);
         face.feminine = true;
-        face.jaw = 0.9f;
+        face.jaw = 0.84f;
         const Vec2 crystal(84.0f, 78.0f);
 
         // The hood's back and the cape fall behind everything.
@@ -562,7 +564,7 @@ namespace
         face.chin = 262.0f;
         face.halfWidth = 52.0f;
         face.eyeY = 196.0f;
-        face.eyeSpacing = 24.0f;
+        face.eyeSpacing = 25.0f;
         face.iris = hex(0x6a6458);
         face.brow = hex(0xa8a4a0);
         face.browWeight = 6.5f;
@@ -644,7 +646,7 @@ namespace
         face.chin = 250.0f;
         face.halfWidth = 45.0f;
         face.eyeY = 196.0f;
-        face.eyeSpacing = 22.0f;
+        face.eyeSpacing = 23.5f;
         face.iris = hex(0x4a8a4a);
         face.brow = hex(0x8a6a3a);
         face.browWeight = 3.8f;

@@ -136,7 +136,7 @@ namespace scenery
         const Mask body = picture.alpha();
         out.paint(body.grown(1.6f * s).blurred(0.6f * s), Rgba(0.06f, 0.04f, 0.07f), 0.9f);
         out.composite(picture, 0, 0);
-        brushTexture(out, 0.04f, 1.2f, 313, 0.5f);
+        brushTexture(out, 0.02f, 1.2f, 313, 0.5f);
         return out.downsampled(s);
     }
 
