@@ -1,13 +1,22 @@
 #include "core/Core.h"
 
+#include "core/DataLib.h"
 #include "core/FrameTimer.h"
 #include "core/GameLog.h"
+#include "core/GameState.h"
+#include "core/GameStateManager.h"
+#include "core/InputControl.h"
+#include "core/ScriptSystem.h"
+#include "core/SoundSystem.h"
+#include "core/StringTable.h"
+#include "gui/GUISystem.h"
 #include "platform/CrashReporter.h"
 #include "platform/GraphicsPlatform.h"
 #include "platform/InputDevices.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ParticleSystemManager.h"
 #include "platform/PathResolver.h"
+#include "platform/SoundPlayerFactory.h"
 
 #include <Ogre.h>
 #include <Overlay/OgreOverlay.h>
@@ -48,6 +57,16 @@ Core::~Core()
     // After a failed start-up the engine is still there; a finished run has already shut down.
     if (root != nullptr)
         shutdown();
+    // The game itself leaves these to the end of the process; freeing them here lets one process start the
+    // game more than once (the tests do) and keeps leak checks about real leaks.
+    delete gameStateManager;
+    gameStateManager = nullptr;
+    delete inputControl;
+    inputControl = nullptr;
+    if (StringTable::exists())
+        delete StringTable::getSingletonPtr();
+    delete dataLib;
+    dataLib = nullptr;
     delete frameTimer;
     frameTimer = nullptr;
     delete logManager;
@@ -103,16 +122,18 @@ bool Core::startUp(bool fullScreen)
         return false;
     }
 
-    // Step 1 joins here: ScriptSystem, the Lua state with the library "GUI".
-    //     scriptSystem = new ScriptSystem();
+    // Step 1: the script system, the game's one Lua state with the library "GUI".
+    scriptSystem = new ScriptSystem();
 
-    // Step 2 joins here: DataLib (library "DataLib"), then the three data files merged into StaticData:
-    //     "../media/data/datafile.xml", "../media/lang/chinese/datafile.xml",
-    //     "../media/lang/chinese/stringtable.xml".
-    //     dataLib = new DataLib(); ...
+    // Step 2: the data store (library "DataLib"); the general data file first, so its elements win over
+    // the language files, which only add what is still missing.
+    dataLib = new DataLib();
+    dataLib->load(DataLib::StaticData, "../media/data/datafile.xml", true);
+    dataLib->load(DataLib::StaticData, "../media/lang/chinese/datafile.xml", true);
+    dataLib->load(DataLib::StaticData, "../media/lang/chinese/stringtable.xml", true);
 
-    // Step 3 joins here: StringTable.
-    //     new StringTable();
+    // Step 3: the string table.
+    new StringTable();
 
     // Step 4: the engine root with its plug-ins; its log is the one made above.
     root = new Ogre::Root(platform::PathResolver::resolve(kPluginFile), "", "");
@@ -131,9 +152,8 @@ bool Core::startUp(bool fullScreen)
     overlaySystem = new Ogre::OverlaySystem();
     particleManager = new platform::ParticleSystemManager(*root);
 
-    // Step 6 joins here: the title becomes StringTable::getAnsiString("gamename"); until the string table
-    // exists the window has this fixed title.
-    const std::string title = "Kestrion";
+    // Step 6: the window title from the string table.
+    const std::string title = StringTable::getSingleton().getAnsiString("gamename");
 
     // Steps 7 and 8: the window, its title, icon and close protocol.
     if (!createWindow(fullScreen, title))
@@ -173,18 +193,22 @@ bool Core::startUp(bool fullScreen)
     if (debugOverlay == nullptr)
         GameLog::critical(std::string("The overlay \"") + kDebugOverlay + "\" is missing.");
 
-    // Step 15 joins here: GUISystem with the render window and the scene manager.
-    //     guiSystem = new GUISystem(renderWindow, sceneManager);
+    // Step 15: the GUI system.
+    guiSystem = new GUISystem(renderWindow, sceneManager);
 
     // Step 16 joins here: the scene factories, key -> factory, in this order: 1 GUIStageFactory,
     //     2 GUIMenuFactory, 5 GUIBattleFactory, 4 LoadSceneFactory, 6 GUISLWindowFactory,
     //     7 GUIMenuWindowFactory, 8 GUIMessageBoxFactory.
 
-    // Step 17 joins here: SoundSystem, then its music player and its sound-effect player.
-    //     soundSystem = new SoundSystem(); ...
+    // Step 17: the sound system, then its music player and its sound-effect player.
+    soundSystem = new SoundSystem();
+    soundSystem->setMusicPlayer(platform::SoundPlayerFactory::create());
+    soundSystem->setEffectPlayer(platform::SoundPlayerFactory::create());
 
-    // Step 18 joins here: InputControl, given the GUI system.
-    //     inputControl = new InputControl(); ...
+    // Step 18: input routing, given the GUI system; F12 toggles the statistics overlay.
+    inputControl = new InputControl();
+    inputControl->setGUISystem(guiSystem);
+    inputControl->setDebugOverlay(debugOverlay);
 
     // Step 19: the cursor, the input system, the keyboard and the mouse.
     setUpInput();
@@ -199,9 +223,9 @@ bool Core::startUp(bool fullScreen)
 
     // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
 
-    // Step 24 joins here: GameStateManager (library "StateLib"), then the change to the menu state (type 1)
-    //     with the argument "logo".
-    //     gameStateManager = new GameStateManager(); ...
+    // Step 24: the game-state machine (library "StateLib"), then the menu with the logo.
+    gameStateManager = new GameStateManager();
+    gameStateManager->changeState("logo", GameState::Menu);
 
     // Step 25: the frame timer.
     frameTimer = new FrameTimer(counter);
@@ -291,9 +315,11 @@ void Core::setUpInput()
     for (const std::string& line : devices.errors)
         reportInputError(line);
 
-    // InputControl joins here as the keyboard's key listener and the mouse's mouse listener:
-    //     if (keyboard != nullptr) keyboard->setEventCallback(inputControl);
-    //     if (mouse != nullptr) mouse->setEventCallback(inputControl);
+    // Every buffered event goes to InputControl.
+    if (keyboard != nullptr)
+        keyboard->setEventCallback(inputControl);
+    if (mouse != nullptr)
+        mouse->setEventCallback(inputControl);
 
     if (mouse != nullptr)
     {
@@ -321,8 +347,6 @@ void Core::run()
 
 void Core::updateFrame(unsigned long previousFrameMs)
 {
-    (void)previousFrameMs;
-
     // Step 1: window messages. The window manager's close request is taken first, because the engine's
     // pump would drop it.
     if (nativeWindow.takeCloseRequest())
@@ -338,13 +362,23 @@ void Core::updateFrame(unsigned long previousFrameMs)
     if (mouse != nullptr)
         mouse->capture();
 
-    // Step 3 joins here: the GUI system's active screen, if any, is updated.
+    // Step 3: the active screen, if any. This is also where screens that closed themselves during the
+    // frame are freed.
+    if (guiSystem != nullptr)
+        guiSystem->updateActiveScene();
 
-    // Step 4 joins here: music keep-alive (a player with loop cycles left that is not playing starts again).
+    // Step 4: music keep-alive (a player with loop cycles left that is not playing starts again).
+    if (soundSystem != nullptr)
+        soundSystem->keepMusicAlive();
 
-    // Step 5 joins here: ScriptSystem::step.
+    // Step 5: one chapter statement, or the wait callback.
+    if (scriptSystem != nullptr)
+        scriptSystem->step();
 
-    // Step 6 joins here: the current game state's update with previousFrameMs.
+    // Step 6: the current game state, with the change guard held so that a change asked for from inside
+    // it is carried out once its code has returned.
+    if (gameStateManager != nullptr)
+        gameStateManager->updateCurrentState(previousFrameMs);
 
     // Step 7: render one frame.
     root->renderOneFrame();
@@ -378,9 +412,14 @@ bool Core::windowClosing(Ogre::RenderWindow* window)
 
 void Core::shutdown()
 {
-    // Step 1 joins here: delete guiSystem (closes every screen); guiSystem = nullptr.
-    // Step 2 joins here: delete scriptSystem (closes the Lua state); scriptSystem = nullptr.
-    // Step 3 joins here: delete soundSystem; soundSystem = nullptr.
+    // Steps 1 to 3: the GUI system (closes every screen), the script system (closes the Lua state), the
+    // sound system.
+    delete guiSystem;
+    guiSystem = nullptr;
+    delete scriptSystem;
+    scriptSystem = nullptr;
+    delete soundSystem;
+    soundSystem = nullptr;
 
     // The input devices listen to the window, so they go before it.
     platform::InputDevices::destroy(inputManager, keyboard, mouse);

@@ -90,7 +90,7 @@ TEST_F(CoreStartUp, startUpShouldOpenWindowedGameWindowWithItsTitleAndCloseProto
     EXPECT_EQ(core->renderWindow->getWidth(), 1280u);
     EXPECT_EQ(core->renderWindow->getHeight(), 720u);
     EXPECT_FALSE(core->renderWindow->isFullScreen());
-    EXPECT_EQ(X11TestWindow::utf8Property(gameWindow(), "_NET_WM_NAME"), "Kestrion");
+    EXPECT_EQ(X11TestWindow::utf8Property(gameWindow(), "_NET_WM_NAME"), "凯斯特里昂战记");
     EXPECT_EQ(X11TestWindow::cardinalProperty(gameWindow(), "_NET_WM_PID"), static_cast<long>(::getpid()));
     // The icon picture comes from the picture tools; without it the game logs that and goes on.
     const std::string log = gamefolder::readFile(gameDir + "/bin/log.txt");

@@ -4,6 +4,8 @@
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <tinyxml.h>
 
 #include <fstream>
@@ -739,7 +741,7 @@ namespace
         EXPECT_EQ(1u, log.critical().size());
 
         // A target that cannot be replaced (a folder with content): nothing of it is touched.
-        testpaths::makeScratchDir("DataLibTest_failedsave/save2.xml");
+        std::filesystem::create_directories(dir + "/save2.xml");
         writeFile(dir + "/save2.xml/inside", "kept");
         EXPECT_FALSE(data.saveGameData(dir + "/save2.xml"));
         EXPECT_EQ("kept", readFile(dir + "/save2.xml/inside"));

@@ -2,7 +2,6 @@
 #include "core/VxException.h"
 #include "platform/CrashReporter.h"
 #include "support/GameFolderCopy.h"
-#include "support/ScratchDir.h"
 #include "support/TestPaths.h"
 
 #include <OgreException.h>
@@ -108,7 +107,7 @@ namespace
 TEST_P(CrashReport, crashShouldWriteReportFolderWithReasonBacktraceAndLogAndEndBySignal)
 {
     const Crash& crash = GetParam();
-    const fs::path game = fs::path(makeProcessScratchDir(std::string("crash_") + crash.name)) / "game";
+    const fs::path game = fs::path(testpaths::makeScratchDir(std::string("crash_") + crash.name)) / "game";
     fs::create_directories(game / "bin");
 
     const int status = runChild((game / "bin").string(), crash.crash);
@@ -160,7 +159,7 @@ TEST(CrashReporter, engineExceptionReasonShouldBeFullDescription)
 
 TEST(CrashReporter, uninstalledReporterShouldWriteNothing)
 {
-    const fs::path game = fs::path(makeProcessScratchDir("crash_uninstalled")) / "game";
+    const fs::path game = fs::path(testpaths::makeScratchDir("crash_uninstalled")) / "game";
     fs::create_directories(game / "bin");
     const int status = runChild((game / "bin").string(), crashAbort, true);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # The window's title (the string table's "gamename" text once the data files carry it).
-WINDOW_TITLE="Kestrion"
+WINDOW_TITLE="凯斯特里昂战记"
 
 GAME_DIR=$(cd "$1" && pwd)
 OUT=$2

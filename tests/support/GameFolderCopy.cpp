@@ -1,6 +1,5 @@
 #include "support/GameFolderCopy.h"
 
-#include "support/ScratchDir.h"
 #include "support/TestPaths.h"
 
 #include <sys/wait.h>
@@ -17,7 +16,7 @@ namespace gamefolder
 {
     std::string makeCopy(const std::string& name, const std::function<bool(const std::string&)>& keepPluginLine)
     {
-        const fs::path game = fs::path(makeProcessScratchDir(name)) / "game";
+        const fs::path game = fs::path(testpaths::makeScratchDir(name)) / "game";
         fs::create_directories(game / "bin");
         fs::create_directories(game / "save");
         fs::create_directory_symlink(fs::path(testpaths::gameDir()) / "media", game / "media");

@@ -1,7 +1,6 @@
 #include "support/OgreTestScene.h"
 
 #include "platform/GraphicsPlatform.h"
-#include "support/ScratchDir.h"
 #include "support/TestPaths.h"
 #include "support/XDisplayKeeper.h"
 
@@ -10,7 +9,7 @@
 #include <stdexcept>
 
 OgreTestScene::OgreTestScene(const std::string& name, const std::vector<std::string>& resourceFolders)
-    : scratchDir(makeProcessScratchDir(name))
+    : scratchDir(testpaths::makeScratchDir(name))
 {
     holdXDisplay();
     logManager = new Ogre::LogManager();

@@ -10,6 +10,6 @@ namespace testpaths
     inline std::string sourceDir() { return KESTRION_SOURCE_DIR; }
     inline std::string testBinaryDir() { return KESTRION_TEST_BINARY_DIR; }
 
-    /// A fresh, empty scratch folder for one test, under the test build folder.
+    /// A fresh, empty scratch folder of this test process alone: <test build folder>/scratch/<name>-<pid>.
     std::string makeScratchDir(const std::string& name);
 }
