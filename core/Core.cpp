@@ -1,5 +1,6 @@
 #include "core/Core.h"
 
+#include "core/AVGState.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
 #include "core/GameLog.h"
@@ -9,7 +10,12 @@
 #include "core/ScriptSystem.h"
 #include "core/SoundSystem.h"
 #include "core/StringTable.h"
+#include "gui/GUIMenuFactory.h"
+#include "gui/GUIMenuWindowFactory.h"
+#include "gui/GUIMessageBoxFactory.h"
+#include "gui/GUISLWindowFactory.h"
 #include "gui/GUISystem.h"
+#include "gui/LoadSceneFactory.h"
 #include "platform/CrashReporter.h"
 #include "platform/GraphicsPlatform.h"
 #include "platform/InputDevices.h"
@@ -196,9 +202,16 @@ bool Core::startUp(bool fullScreen)
     // Step 15: the GUI system.
     guiSystem = new GUISystem(renderWindow, sceneManager);
 
-    // Step 16 joins here: the scene factories, key -> factory, in this order: 1 GUIStageFactory,
-    //     2 GUIMenuFactory, 5 GUIBattleFactory, 4 LoadSceneFactory, 6 GUISLWindowFactory,
-    //     7 GUIMenuWindowFactory, 8 GUIMessageBoxFactory.
+    // Step 16: the scene factories, key -> factory, in this order: 1 GUIStageFactory, 2 GUIMenuFactory,
+    //     5 GUIBattleFactory, 4 LoadSceneFactory, 6 GUISLWindowFactory, 7 GUIMenuWindowFactory,
+    //     8 GUIMessageBoxFactory (1 and 5 join with the story stage and the battle HUD).
+    guiSystem->registerFactory(GUIMenu::SceneType, new GUIMenuFactory());
+    guiSystem->registerFactory(LoadScene::SceneType, new LoadSceneFactory());
+    guiSystem->registerFactory(GUISLWindow::SceneType, new GUISLWindowFactory());
+    guiSystem->registerFactory(GUIMenuWindow::SceneType, new GUIMenuWindowFactory());
+    guiSystem->registerFactory(GUIMessageBox::SceneType, new GUIMessageBoxFactory());
+    // A story save loaded through the save/load window hands the window to the new story stage.
+    AVGState::setLoadWindowHandover(&GUISLWindow::handOver);
 
     // Step 17: the sound system, then its music player and its sound-effect player.
     soundSystem = new SoundSystem();

@@ -1,0 +1,45 @@
+#include "gui/GUIMessageBox.h"
+
+#include "core/StringTable.h"
+
+#include <MyGUI.h>
+
+GUIMessageBox::GUIMessageBox(int width, int height)
+    : GUIScene("MessageBox.layout", width, height), answered(false), result(false), yesButton(nullptr),
+      noButton(nullptr), caption(nullptr), dimBackground(nullptr), window(nullptr)
+{
+    getWidget(yesButton, "Yes");
+    getWidget(noButton, "No");
+    getWidget(caption, "Caption");
+    getWidget(dimBackground, "BG");
+    getWidget(window, "Window");
+
+    StringTable& strings = StringTable::getSingleton();
+    yesButton->setCaption(strings.getString("Yes"));
+    noButton->setCaption(strings.getString("No"));
+    yesButton->eventMouseButtonClick += MyGUI::newDelegate(this, &GUIMessageBox::onYesClicked);
+    noButton->eventMouseButtonClick += MyGUI::newDelegate(this, &GUIMessageBox::onNoClicked);
+
+    dimBackground->setSize(width, height);
+    window->setPosition((width - window->getWidth()) / 2, (height - window->getHeight()) / 2);
+}
+
+void GUIMessageBox::show(const std::string& text)
+{
+    caption->setCaption(MyGUI::UString(text));
+    dimBackground->setVisible(true);
+    answered = false;
+}
+
+void GUIMessageBox::hide() { dimBackground->setVisible(false); }
+
+void GUIMessageBox::onYesClicked(MyGUI::Widget*) { answer(true); }
+
+void GUIMessageBox::onNoClicked(MyGUI::Widget*) { answer(false); }
+
+void GUIMessageBox::answer(bool yes)
+{
+    answered = true;
+    result = yes;
+    hide();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "gui/GUIScene.h"
+
+#include <string>
+
+namespace MyGUI
+{
+    class Button;
+    class ImageBox;
+    class TextBox;
+    class Window;
+}
+
+/// A yes/no question over a dim background. It has no callback: the battle state that asked reads
+/// `answered` and `result` once a frame and closes the box (type 8) when it has its answer.
+class GUIMessageBox : public GUIScene
+{
+public:
+    static constexpr int SceneType = 8;
+
+    GUIMessageBox(int width, int height);
+
+    /// Asks text (UTF-8): the question is shown and the box waits for an answer.
+    void show(const std::string& text) override;
+    /// Hides the box; the answer stays readable.
+    void hide() override;
+    void update() override {}
+    int getType() override { return SceneType; }
+
+    void onYesClicked(MyGUI::Widget* sender);
+    void onNoClicked(MyGUI::Widget* sender);
+
+    /// Yes or No was clicked since the last show.
+    bool answered;
+    /// The answer: true for Yes.
+    bool result;
+
+private:
+    void answer(bool yes);
+
+    MyGUI::Button* yesButton;
+    MyGUI::Button* noButton;
+    MyGUI::TextBox* caption;
+    MyGUI::ImageBox* dimBackground;
+    MyGUI::Window* window;
+};

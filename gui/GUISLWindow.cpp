@@ -1,0 +1,246 @@
+#include "gui/GUISLWindow.h"
+
+#include "core/DataLib.h"
+#include "core/GameLog.h"
+#include "core/GameStateManager.h"
+#include "core/StringTable.h"
+#include "core/XmlException.h"
+#include "core/XmlFile.h"
+#include "gui/GUISystem.h"
+#include "platform/PathResolver.h"
+
+#include <MyGUI.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+
+namespace
+{
+    const char* const SaveFolder = "..\\save";
+    const char* const SavedNamePath = "GameData/StoryData/FileName";
+
+    const MyGUI::Colour SelectedColour = MyGUI::Colour::Red;
+    const MyGUI::Colour SlotColour = MyGUI::Colour::White;
+
+    enum class SlotState
+    {
+        Empty,
+        Unreadable,
+        Saved
+    };
+
+    /// What a slot file holds, read into a document of its own: the game's data documents stay as they are.
+    SlotState readSlotName(const std::string& file, std::string& name)
+    {
+        name.clear();
+        if (!platform::PathResolver::fileExists(file))
+            return SlotState::Empty;
+        try
+        {
+            const std::unique_ptr<TiXmlDocument> saved = XmlFile::load(file);
+            // The saved GameData document: its root, then "StoryData/FileName", whatever the root is called.
+            const TiXmlElement* element = saved->RootElement();
+            for (const char* part : {"StoryData", "FileName"})
+                element = element != nullptr ? element->FirstChildElement(part) : nullptr;
+            if (element != nullptr && element->Attribute("value") != nullptr)
+                name = element->Attribute("value");
+            return SlotState::Saved;
+        }
+        catch (const XmlException& e)
+        {
+            GameLog::critical(std::string(e.what()) + "; the save slot shows no title");
+            return SlotState::Unreadable;
+        }
+    }
+
+    bool isOpenScene(const GUIScene* scene)
+    {
+        const std::vector<GUIScene*>& open = GUISystem::getSingleton().getOpenScenes();
+        return std::find(open.begin(), open.end(), scene) != open.end();
+    }
+}
+
+GUISLWindow::GUISLWindow(int width, int height)
+    : GUIScene("SLWindow.layout", width, height), yesButton(nullptr), noButton(nullptr), slCaption(nullptr),
+      fileNameEdit(nullptr), slBackground(nullptr), slWindow(nullptr), fadePending(false), selectedSlot(nullptr),
+      saveMode(false), done(false), opener(nullptr)
+{
+    getWidget(yesButton, "YesButton");
+    getWidget(noButton, "NoButton");
+    getWidget(slCaption, "SLCaption");
+    getWidget(fileNameEdit, "FileNameEdit");
+    getWidget(slBackground, "SLBG");
+    getWidget(slWindow, "SLWindow");
+
+    StringTable& strings = StringTable::getSingleton();
+    yesButton->setCaption(strings.getString("YesButton"));
+    noButton->setCaption(strings.getString("NoButton"));
+    yesButton->eventMouseButtonClick += MyGUI::newDelegate(this, &GUISLWindow::onYesClicked);
+    noButton->eventMouseButtonClick += MyGUI::newDelegate(this, &GUISLWindow::onNoClicked);
+
+    slBackground->setSize(width, height);
+    // Centred on whatever screen the window opens on.
+    slWindow->setPosition((width - slWindow->getWidth()) / 2, (height - slWindow->getHeight()) / 2);
+
+    readSlotTitles();
+}
+
+void GUISLWindow::readSlotTitles()
+{
+    StringTable& strings = StringTable::getSingleton();
+    for (int slot = 1; slot <= SlotCount; ++slot)
+    {
+        MyGUI::TextBox* text = nullptr;
+        getWidget(text, "SaveText" + std::to_string(slot));
+        slotTexts[static_cast<size_t>(slot - 1)] = text;
+        text->setUserString("Num", std::to_string(slot));
+        text->eventMouseButtonClick += MyGUI::newDelegate(this, &GUISLWindow::onSlotClicked);
+
+        std::string name;
+        if (readSlotName(slotFile(slot), name) == SlotState::Empty)
+        {
+            text->setCaption(strings.getString("NoFile"));
+            text->setUserString("FileName", "");
+            continue;
+        }
+        // A player's name is shown as typed: "#" starts no colour.
+        text->setCaption(MyGUI::TextIterator::toTagsString(name));
+        text->setUserString("FileName", name);
+    }
+}
+
+std::string GUISLWindow::slotFile(int slot) { return slotFile(std::to_string(slot)); }
+
+std::string GUISLWindow::slotFile(const std::string& number)
+{
+    return std::string(SaveFolder) + "\\save" + number + ".xml";
+}
+
+void GUISLWindow::show(const std::string& argument)
+{
+    saveMode = argument == "save";
+    slCaption->setCaption(StringTable::getSingleton().getString(saveMode ? "SaveCaption" : "LoadCaption"));
+    // In load mode the name only tells the player which game the slot holds.
+    fileNameEdit->setEditReadOnly(!saveMode);
+    startWindowFade(true);
+}
+
+void GUISLWindow::hide() { startWindowFade(false); }
+
+void GUISLWindow::startWindowFade(bool opening)
+{
+    const float from = opening ? 0.0f : 1.0f;
+    slBackground->setAlpha(from);
+    slBackground->setVisible(true);
+    fadePending = true;
+    setButtonsEnabled(false);
+    startFade(slBackground, from, opening, FadeInterval);
+}
+
+void GUISLWindow::setButtonsEnabled(bool enabled)
+{
+    yesButton->setEnabled(enabled);
+    noButton->setEnabled(enabled);
+}
+
+void GUISLWindow::update()
+{
+    if (stepDue())
+        fadeStep();
+    if (!fadePending || animState != 0)
+        return;
+    if (fadeIn)
+    {
+        setButtonsEnabled(true);
+        return;
+    }
+    fadePending = false;
+    currentOpener()->notify(saveMode || !done ? "Return" : "LoadComplete");
+    // The window is closed from inside its own update: it is freed once the update has returned, and nothing
+    // of it may be touched after this line.
+    GUISystem::getSingleton().destroyScene(SceneType);
+}
+
+void GUISLWindow::onSlotClicked(MyGUI::Widget* slot)
+{
+    MyGUI::TextBox* chosen = slot != nullptr ? slot->castType<MyGUI::TextBox>(false) : nullptr;
+    if (chosen == nullptr || chosen == selectedSlot)
+        return;
+    chosen->setTextColour(SelectedColour);
+    fileNameEdit->setOnlyText(chosen->getUserString("FileName"));
+    if (selectedSlot != nullptr)
+        selectedSlot->setTextColour(SlotColour);
+    selectedSlot = chosen;
+}
+
+void GUISLWindow::onYesClicked(MyGUI::Widget*)
+{
+    if (selectedSlot == nullptr)
+        return;
+    const std::string file = slotFile(selectedSlot->getUserString("Num"));
+    if (saveMode)
+    {
+        saveIntoSelectedSlot(file);
+        done = true;
+        hide();
+        return;
+    }
+
+    // A slot with no file or with a broken one loads nothing and leaves the running game as it was; the
+    // window then closes as if cancelled.
+    if (!GameStateManager::getSingleton().load(file))
+    {
+        done = false;
+        hide();
+        return;
+    }
+    // The game state may have changed under this call, and with it the opener.
+    currentOpener()->notify("LoadSelect");
+    done = true;
+    hide();
+}
+
+void GUISLWindow::saveIntoSelectedSlot(const std::string& file)
+{
+    std::string name = fileNameEdit->getOnlyText().asUTF8();
+    if (name.empty())
+        name = "NoName";
+    DataLib::getSingleton().setString(SavedNamePath, name, true);
+
+    if (!platform::PathResolver::directoryExists(SaveFolder) && !platform::PathResolver::createDirectories(SaveFolder))
+        GameLog::critical(std::string("Cannot create the save folder ") + SaveFolder);
+    if (!GameStateManager::getSingleton().save(file))
+        GameLog::critical("The game could not be saved into " + file + "; the slot keeps what it held");
+}
+
+void GUISLWindow::onNoClicked(MyGUI::Widget*)
+{
+    done = false;
+    hide();
+}
+
+GUIScene* GUISLWindow::currentOpener()
+{
+    if (opener != this && (opener == nullptr || !isOpenScene(opener)))
+    {
+        // Its opener was closed without handing the window on: nobody is left to tell.
+        opener = this;
+    }
+    return opener;
+}
+
+void GUISLWindow::handOver(GUIScene* window, GUIScene* newOpener)
+{
+    if (auto* slWindow = dynamic_cast<GUISLWindow*>(window))
+        slWindow->setOpener(newOpener);
+}
+
+void GUISLWindow::forgetOpener(GUIScene* scene)
+{
+    if (!GUISystem::exists())
+        return;
+    auto* window = dynamic_cast<GUISLWindow*>(GUISystem::getSingleton().findScene(SceneType));
+    if (window != nullptr && window->opener == scene)
+        window->opener = window;
+}

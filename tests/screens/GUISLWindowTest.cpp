@@ -1,0 +1,503 @@
+#include "ScreensTest.h"
+
+#include "core/AVGState.h"
+#include "core/MenuState.h"
+#include "gui/GUIMenu.h"
+#include "gui/GUIMenuWindow.h"
+#include "gui/GUISLWindow.h"
+#include "gui/GUISceneFactory.h"
+#include "gui/GUISystem.h"
+
+#include <MyGUI.h>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace
+{
+    constexpr int OpenerType = 50;
+
+    /// A screen that opens the save/load window and records what the window tells it.
+    class RecordingOpener : public GUIScene
+    {
+    public:
+        explicit RecordingOpener(std::vector<std::string>& messages)
+            : GUIScene(static_cast<MyGUI::Widget*>(nullptr), 1280, 720), messages(messages)
+        {
+        }
+        void show(const std::string&) override {}
+        void hide() override {}
+        void notify(const std::string& message) override
+        {
+            if (message != "FadeOver")
+                messages.push_back(message);
+        }
+        void update() override {}
+        int getType() override { return OpenerType; }
+
+    private:
+        std::vector<std::string>& messages;
+    };
+
+    class RecordingOpenerFactory : public GUISceneFactory
+    {
+    public:
+        explicit RecordingOpenerFactory(std::vector<std::string>& messages) : messages(messages) {}
+        GUIScene* create(int, int) override { return new RecordingOpener(messages); }
+
+    private:
+        std::vector<std::string>& messages;
+    };
+
+    class GUISLWindowTest : public ScreensTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ScreensTest::SetUp();
+            gui().registerFactory(OpenerType, new RecordingOpenerFactory(messages));
+            opener = gui().createScene(OpenerType);
+        }
+
+        /// The window opened by opener in mode, faded in (Yes and No usable).
+        GUISLWindow* open(const std::string& mode, GUIScene* by = nullptr)
+        {
+            auto* window = dynamic_cast<GUISLWindow*>(gui().createScene(GUISLWindow::SceneType));
+            EXPECT_NE(window, nullptr);
+            window->setOpener(by != nullptr ? by : opener);
+            window->show(mode);
+            EXPECT_GE(runUntilIdle(5), 0);
+            return window;
+        }
+
+        static MyGUI::Button* button(GUISLWindow* window, const std::string& name)
+        {
+            return widgetOf<MyGUI::Button>(window, name);
+        }
+
+        static MyGUI::EditBox* nameBox(GUISLWindow* window) { return widgetOf<MyGUI::EditBox>(window, "FileNameEdit"); }
+
+        bool windowOpen() { return gui().findScene(GUISLWindow::SceneType) != nullptr; }
+
+        std::vector<std::string> slotTitles(GUISLWindow* window)
+        {
+            std::vector<std::string> titles;
+            for (int slot = 1; slot <= GUISLWindow::SlotCount; ++slot)
+                titles.push_back(window->getSlotText(slot)->getCaption().asUTF8());
+            return titles;
+        }
+
+        /// Closes the window through its own fade, to its end.
+        void finish() { ASSERT_GE(runUntilIdle(5), 0); }
+
+        std::string fileName(int slot)
+        {
+            std::ifstream in(slotPath(slot));
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string all = text.str();
+            const std::string marker = "<FileName value=\"";
+            const size_t at = all.find(marker);
+            if (at == std::string::npos)
+                return "<no name>";
+            const size_t from = at + marker.size();
+            return all.substr(from, all.find('"', from) - from);
+        }
+
+        std::vector<std::string> messages;
+        GUIScene* opener = nullptr;
+    };
+}
+
+// ---- Opening and the fades --------------------------------------------------------------------------------
+
+struct ModeCase
+{
+    const char* argument;
+    const char* captionKey;
+    bool saveMode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << '"' << c.argument << '"'; }
+
+class GUISLWindowModes : public GUISLWindowTest, public ::testing::WithParamInterface<ModeCase>
+{
+};
+
+TEST_P(GUISLWindowModes, showShouldPickTheModeAndCaptionFromItsArgument)
+{
+    GUISLWindow* window = open(GetParam().argument);
+
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(window, "SLCaption")->getCaption().asUTF8(), text(GetParam().captionKey));
+    EXPECT_EQ(window->isSaveMode(), GetParam().saveMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, GUISLWindowModes,
+                         ::testing::Values(ModeCase{"save", "SaveCaption", true}, ModeCase{"load", "LoadCaption", false},
+                                           ModeCase{"", "LoadCaption", false}, ModeCase{"Save", "LoadCaption", false}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             const std::string argument = info.param.argument;
+                             return argument.empty() ? std::string("empty") : argument;
+                         });
+
+TEST_F(GUISLWindowTest, showShouldFadeInOverHalfASecondBeforeYesAndNoWork)
+{
+    auto* window = dynamic_cast<GUISLWindow*>(gui().createScene(GUISLWindow::SceneType));
+    window->setOpener(opener);
+    window->show("load");
+    MyGUI::ImageBox* background = widgetOf<MyGUI::ImageBox>(window, "SLBG");
+
+    EXPECT_EQ(gui().getActiveScene(), window);
+    EXPECT_TRUE(background->getVisible());
+    EXPECT_FLOAT_EQ(background->getAlpha(), 0.0f);
+    frame(4);
+    EXPECT_FLOAT_EQ(window->getAlpha(), 0.0f) << "no step before 5 ms have passed";
+    frame(1);
+    EXPECT_FLOAT_EQ(window->getAlpha(), 0.01f);
+
+    const int frames = runUntilIdle(5);
+
+    EXPECT_EQ(frames, 100) << "a fade from 0 past 1 takes 101 steps";
+    EXPECT_TRUE(button(window, "YesButton")->getEnabled());
+    EXPECT_TRUE(button(window, "NoButton")->getEnabled());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GUISLWindowTest, yesAndNoShouldStayDisabledWhileTheWindowFadesIn)
+{
+    auto* window = dynamic_cast<GUISLWindow*>(gui().createScene(GUISLWindow::SceneType));
+    window->setOpener(opener);
+    window->show("save");
+    for (int i = 0; i < 100; ++i)
+        frame(5);
+
+    EXPECT_FALSE(button(window, "YesButton")->getEnabled());
+    EXPECT_FALSE(button(window, "NoButton")->getEnabled());
+    frame(5);
+    EXPECT_TRUE(button(window, "YesButton")->getEnabled());
+}
+
+// ---- Slot titles ------------------------------------------------------------------------------------------
+
+TEST_F(GUISLWindowTest, slotTitlesShouldAllReadNoFileWhenThereAreNoSaves)
+{
+    GUISLWindow* window = open("load");
+
+    const std::vector<std::string> titles = slotTitles(window);
+
+    EXPECT_EQ(titles, std::vector<std::string>(7, text("NoFile")));
+    for (int slot = 1; slot <= 7; ++slot)
+    {
+        EXPECT_EQ(window->getSlotText(slot)->getUserString("Num"), std::to_string(slot));
+        EXPECT_EQ(window->getSlotText(slot)->getUserString("FileName"), "");
+    }
+}
+
+TEST_F(GUISLWindowTest, savingIntoSlotThreeWithAnEmptyNameShouldStoreNoNameAndShowItNextTime)
+{
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(3));
+    click(button(window, "YesButton"));
+    finish();
+
+    EXPECT_EQ(stored("GameData/StoryData/FileName"), "NoName");
+    EXPECT_EQ(fileName(3), "NoName");
+    GUISLWindow* again = open("load");
+    EXPECT_THAT(slotTitles(again), ElementsAre(text("NoFile"), text("NoFile"), "NoName", text("NoFile"),
+                                               text("NoFile"), text("NoFile"), text("NoFile")));
+    EXPECT_EQ(again->getSlotText(3)->getUserString("FileName"), "NoName");
+}
+
+TEST_F(GUISLWindowTest, savingShouldStoreTheTypedNameShownAsTypedInTheSlot)
+{
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(6));
+    nameBox(window)->setOnlyText("雁门关 #2");
+    click(button(window, "YesButton"));
+    finish();
+
+    GUISLWindow* again = open("load");
+    EXPECT_EQ(again->getSlotText(6)->getUserString("FileName"), "雁门关 #2");
+    EXPECT_EQ(MyGUI::TextIterator::getOnlyText(again->getSlotText(6)->getCaption()).asUTF8(), "雁门关 #2");
+}
+
+TEST_F(GUISLWindowTest, readingSlotTitlesShouldLeaveTheSystemConfigDocumentAlone)
+{
+    data->setString("SystemConfig/Chapter/Flag", std::string("kept"), true);
+    writeSave(2, "第二章");
+    writeSave(5, "第五章");
+
+    GUISLWindow* window = open("load");
+
+    EXPECT_EQ(stored("SystemConfig/Chapter/Flag"), "kept");
+    EXPECT_EQ(window->getSlotText(2)->getCaption().asUTF8(), "第二章");
+    EXPECT_EQ(window->getSlotText(5)->getCaption().asUTF8(), "第五章");
+}
+
+TEST_F(GUISLWindowTest, aBrokenSlotFileShouldShowAnEmptyTitleAndBeLogged)
+{
+    data->setString("SystemConfig/Chapter/Flag", std::string("kept"), true);
+    writeSave(2, "第二章");
+    std::ofstream(slotPath(4)) << "<GameData><StoryData><FileName value=\"half";
+
+    GUISLWindow* window = open("load");
+
+    EXPECT_EQ(window->getSlotText(4)->getCaption().asUTF8(), "");
+    EXPECT_EQ(window->getSlotText(4)->getUserString("FileName"), "");
+    EXPECT_EQ(window->getSlotText(2)->getCaption().asUTF8(), "第二章");
+    EXPECT_EQ(window->getSlotText(3)->getCaption().asUTF8(), text("NoFile"));
+    EXPECT_TRUE(log->hasCritical("save4.xml"));
+    EXPECT_EQ(stored("SystemConfig/Chapter/Flag"), "kept");
+}
+
+TEST_F(GUISLWindowTest, aSaveWithoutAStoredNameShouldShowAnEmptyTitle)
+{
+    std::filesystem::create_directories(scratch + "/save");
+    std::ofstream(slotPath(1)) << "<GameData><StoryData><GameState value=\"AVG\" type=\"String\"/></StoryData></GameData>";
+
+    GUISLWindow* window = open("load");
+
+    EXPECT_EQ(window->getSlotText(1)->getCaption().asUTF8(), "");
+}
+
+// ---- Choosing a slot --------------------------------------------------------------------------------------
+
+TEST_F(GUISLWindowTest, choosingASlotShouldMarkItRedAndPutItsNameInTheBox)
+{
+    writeSave(2, "初战");
+    writeSave(4, "夜袭");
+    GUISLWindow* window = open("save");
+
+    click(window->getSlotText(2));
+
+    EXPECT_EQ(window->getSelectedSlot(), window->getSlotText(2));
+    EXPECT_EQ(window->getSlotText(2)->getTextColour(), MyGUI::Colour::Red);
+    EXPECT_EQ(nameBox(window)->getOnlyText().asUTF8(), "初战");
+}
+
+TEST_F(GUISLWindowTest, choosingTheSameSlotAgainShouldKeepItRedAndKeepTheEditedName)
+{
+    writeSave(2, "初战");
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(2));
+    nameBox(window)->setOnlyText("改过的名字");
+
+    click(window->getSlotText(2));
+
+    EXPECT_EQ(window->getSlotText(2)->getTextColour(), MyGUI::Colour::Red);
+    EXPECT_EQ(nameBox(window)->getOnlyText().asUTF8(), "改过的名字");
+}
+
+TEST_F(GUISLWindowTest, choosingAnotherSlotShouldTurnTheFirstWhite)
+{
+    writeSave(2, "初战");
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(2));
+
+    click(window->getSlotText(7));
+
+    EXPECT_EQ(window->getSlotText(2)->getTextColour(), MyGUI::Colour::White);
+    EXPECT_EQ(window->getSlotText(7)->getTextColour(), MyGUI::Colour::Red);
+    EXPECT_EQ(window->getSelectedSlot(), window->getSlotText(7));
+    EXPECT_EQ(nameBox(window)->getOnlyText().asUTF8(), "");
+}
+
+TEST_F(GUISLWindowTest, yesWithoutAChosenSlotShouldDoNothing)
+{
+    GUISLWindow* window = open("save");
+
+    click(button(window, "YesButton"));
+
+    EXPECT_EQ(window->getAnimState(), 0);
+    EXPECT_EQ(gui().getActiveScene(), nullptr);
+    EXPECT_TRUE(button(window, "YesButton")->getEnabled());
+    EXPECT_FALSE(std::filesystem::exists(scratch + "/save"));
+    EXPECT_TRUE(windowOpen());
+}
+
+// ---- What the opener hears --------------------------------------------------------------------------------
+
+TEST_F(GUISLWindowTest, cancelShouldSendOnlyReturnOnceTheWindowHasFadedOut)
+{
+    GUISLWindow* window = open("load");
+
+    click(button(window, "NoButton"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(button(window, "YesButton")->getEnabled());
+    const int frames = runUntilIdle(5);
+
+    EXPECT_EQ(frames, 101) << "a fade from 1 below 0 takes 101 steps";
+    EXPECT_THAT(messages, ElementsAre("Return"));
+    EXPECT_FALSE(windowOpen());
+    EXPECT_EQ(gui().getDeferredCount(), 0u) << "the window is freed once its own update has returned";
+}
+
+TEST_F(GUISLWindowTest, saveShouldSendOnlyReturnOnceTheWindowHasFadedOut)
+{
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(1));
+
+    click(button(window, "YesButton"));
+    EXPECT_TRUE(messages.empty());
+    finish();
+
+    EXPECT_THAT(messages, ElementsAre("Return"));
+    EXPECT_TRUE(std::filesystem::exists(slotPath(1)));
+    EXPECT_FALSE(windowOpen());
+}
+
+TEST_F(GUISLWindowTest, loadShouldSendLoadSelectAtOnceAndLoadCompleteAfterTheFade)
+{
+    // A save naming no known state: the data is loaded and the opener stays in place.
+    writeSave(5, "残局", "Elsewhere");
+    GUISLWindow* window = open("load");
+    click(window->getSlotText(5));
+
+    click(button(window, "YesButton"));
+
+    EXPECT_THAT(messages, ElementsAre("LoadSelect"));
+    EXPECT_EQ(stored("GameData/StoryData/FileName"), "残局");
+    EXPECT_FLOAT_EQ(window->getAlpha(), 1.0f) << "the closing fade has not stepped yet";
+    finish();
+    EXPECT_THAT(messages, ElementsAre("LoadSelect", "LoadComplete"));
+    EXPECT_FALSE(windowOpen());
+}
+
+struct FailedLoadCase
+{
+    const char* name;
+    const char* content; // null: no file
+};
+
+void PrintTo(const FailedLoadCase& c, std::ostream* out) { *out << c.name; }
+
+class GUISLWindowFailedLoad : public GUISLWindowTest, public ::testing::WithParamInterface<FailedLoadCase>
+{
+};
+
+TEST_P(GUISLWindowFailedLoad, loadingShouldLeaveTheGameAsItWasAndCloseAsCancelled)
+{
+    states->changeState("", 1);
+    GameState* before = states->currentState();
+    data->setString("GameData/StoryData/Marker", std::string("still here"), true);
+    if (GetParam().content != nullptr)
+    {
+        std::filesystem::create_directories(scratch + "/save");
+        std::ofstream(slotPath(3)) << GetParam().content;
+    }
+    GUISLWindow* window = open("load");
+    click(window->getSlotText(3));
+
+    click(button(window, "YesButton"));
+
+    EXPECT_TRUE(messages.empty()) << "no LoadSelect";
+    EXPECT_EQ(window->getAnimState(), 3) << "the closing fade runs";
+    finish();
+    EXPECT_THAT(messages, ElementsAre("Return"));
+    EXPECT_EQ(stored("GameData/StoryData/Marker"), "still here");
+    EXPECT_EQ(states->currentState(), before);
+    EXPECT_FALSE(windowOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, GUISLWindowFailedLoad,
+                         ::testing::Values(FailedLoadCase{"NoFile", nullptr},
+                                           FailedLoadCase{"NotXml", "this is not a saved game"},
+                                           FailedLoadCase{"CutShort", "<GameData><StoryData><GameState value=\"AVG\""},
+                                           FailedLoadCase{"Empty", ""}),
+                         [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return info.param.name; });
+
+TEST_F(GUISLWindowTest, anOpenerClosedWhileTheWindowIsOpenShouldNotBeTold)
+{
+    GUISLWindow* window = open("load");
+    gui().destroyScene(OpenerType);
+
+    click(button(window, "NoButton"));
+    finish();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(windowOpen());
+}
+
+TEST_F(GUISLWindowTest, forgetOpenerShouldMakeTheWindowItsOwnOpenerOnlyForThatOpener)
+{
+    GUISLWindow* window = open("load");
+
+    GUISLWindow::forgetOpener(window == nullptr ? nullptr : gui().findScene(GUIMenu::SceneType));
+    EXPECT_EQ(window->getOpener(), opener);
+    GUISLWindow::forgetOpener(opener);
+    EXPECT_EQ(window->getOpener(), window);
+}
+
+// ---- Saving into the save folder --------------------------------------------------------------------------
+
+TEST_F(GUISLWindowTest, savingShouldCreateTheMissingSaveFolder)
+{
+    ASSERT_FALSE(std::filesystem::exists(scratch + "/save"));
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(2));
+    nameBox(window)->setOnlyText("出征");
+
+    click(button(window, "YesButton"));
+    finish();
+
+    EXPECT_EQ(fileName(2), "出征");
+}
+
+TEST_F(GUISLWindowTest, aSaveThatFailsShouldBeLoggedAndKeepTheSlotsPreviousFile)
+{
+    writeSave(3, "旧档");
+    // The new text cannot be written beside the slot file.
+    std::filesystem::create_directories(slotPath(3) + ".tmp/blocked");
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(3));
+    nameBox(window)->setOnlyText("新档");
+
+    click(button(window, "YesButton"));
+    finish();
+
+    EXPECT_TRUE(log->hasCritical("could not be saved"));
+    EXPECT_EQ(fileName(3), "旧档");
+    EXPECT_THAT(messages, ElementsAre("Return"));
+}
+
+TEST_F(GUISLWindowTest, aSaveFolderThatCannotBeMadeShouldBeLogged)
+{
+    std::ofstream(scratch + "/save") << "a file where the folder should be";
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(1));
+
+    click(button(window, "YesButton"));
+    finish();
+
+    EXPECT_TRUE(log->hasCritical("save folder"));
+    EXPECT_TRUE(log->hasCritical("could not be saved"));
+    EXPECT_THAT(messages, ElementsAre("Return"));
+}
+
+// ---- Opened from the main menu ----------------------------------------------------------------------------
+
+TEST_F(GUISLWindowTest, cancellingTheWindowOfTheMainMenuShouldLeaveTheMenuAsItWas)
+{
+    states->changeState("", 1);
+    auto* menu = dynamic_cast<GUIMenu*>(gui().findScene(GUIMenu::SceneType));
+    ASSERT_GE(runUntilIdle(20), 0);
+    click(widgetOf(menu, "Load"));
+    GUISLWindow* window = menu->getSaveLoadWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getOpener(), menu);
+    ASSERT_GE(runUntilIdle(5), 0);
+
+    click(button(window, "NoButton"));
+    finish();
+
+    EXPECT_EQ(menu->getSaveLoadWindow(), nullptr);
+    EXPECT_EQ(gui().findScene(GUIMenu::SceneType), menu);
+    EXPECT_EQ(menu->getPhase(), MenuFadeIn);
+    EXPECT_TRUE(menu->areButtonsEnabled());
+}
