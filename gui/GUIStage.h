@@ -101,6 +101,9 @@ public:
     void hideTextCursor();
     /// Waits ms milliseconds as an animation of its own; 0 ends in the next frame.
     void startWait(int ms);
+    /// Makes the stage the active screen again when an animation of its own runs and no screen is active
+    /// (a window that the stage did not open took the turn and ended it). The wait callbacks call it.
+    void keepAnimating();
 
     /// Writes the stage record and the chapter position into the saved-game data, exactly as the Save
     /// button does, without opening the save window. A text still being typed is stored complete.
@@ -139,18 +142,20 @@ private:
     void onSystemClicked(MyGUI::Widget* sender);
     void onEffectLayerClicked(MyGUI::Widget* sender);
 
+    /// The layer's group, image and partner: name + "Group", name, name + "Universal".
+    void lookUpLayer(StageLayer& layer, const std::string& name);
     StageLayer* layerAt(int position);
     void setButtonsEnabled(bool enabled);
     void openSaveLoadWindow(const std::string& mode);
     /// Ends the running animation: idle, no timed steps, no active screen.
     void finishAnimation();
     void typeStep();
+    /// One step of a cross-fade from outgoing to incoming; false once alpha has run its course.
+    bool crossFadeStep(MyGUI::Widget* outgoing, MyGUI::Widget* incoming);
     void imageFadeStep();
     void nameFadeStep();
     void clearCharactersStep();
     void clearCharactersNow();
-    /// Appends one character by the wrap rule.
-    void appendWrapped(char16_t character);
 
     bool skipHeld = false;
     bool waitingForClick = false;
