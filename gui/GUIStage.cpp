@@ -373,7 +373,8 @@ void GUIStage::hideTextCursor() { textCursor->setVisible(false); }
 void GUIStage::keepAnimating()
 {
     GUISystem& gui = GUISystem::getSingleton();
-    if (animState != Idle && gui.getActiveScene() == nullptr)
+    // A save/load window has no turn of its own once it has faded in, yet the stage stands still behind it.
+    if (animState != Idle && gui.getActiveScene() == nullptr && !saveLoadWindowOpen())
         gui.setActiveScene(Type);
 }
 
@@ -703,5 +704,10 @@ void GUIStage::notify(const std::string& message)
         slWindow = nullptr;
     }
     else if (message == "FadeOver")
+    {
+        // The fade ends a hair below 1; a shown dialog box is fully opaque.
+        if (dialogVisible)
+            textBoxBG->setAlpha(1.0f);
         setButtonsEnabled(true);
+    }
 }

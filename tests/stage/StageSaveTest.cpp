@@ -1,0 +1,359 @@
+#include "StageTest.h"
+
+#include "core/GameState.h"
+#include "gui/GUIMenuWindow.h"
+#include "gui/GUISLWindow.h"
+#include "gui/GUISystem.h"
+#include "platform/TextConverter.h"
+#include "support/TestPaths.h"
+
+#include <MyGUI.h>
+#include <OgreResourceGroupManager.h>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+using ::testing::Contains;
+using ::testing::Not;
+
+// The story stage with the save/load window and the system menu: its buttons, the stage record it saves,
+// the restore after a load, and the chapter going on after the window.
+namespace
+{
+    const char* const Chapter = "StageSaveTestChapter.lua";
+    // Statement 4 is the page the tests save on; statement 5 marks that the chapter went on after it.
+    const char* const ChapterText = "GUI.ShowImage('bg_castle_hall.jpg', 4, 0);\n"
+                                    "GUI.ShowImage('char_knight.png', 1, 0);\n"
+                                    "GUI.ShowRoleName('艾德温');\n"
+                                    "GUI.Music('story_calm.mp3', 0);\n"
+                                    "GUI.ShowText('城墙上的风很冷。', 2);\n"
+                                    "DataLib.SetData('GameData/StoryData/TestMark', 'I', 5);\n"
+                                    "GUI.ShowText('第二页。', 2)";
+    const char* const PageText = "城墙上的风很冷。";
+
+    class StageSaveTest : public StageTest
+    {
+    protected:
+        void SetUp() override
+        {
+            StageTest::SetUp();
+            folder = testpaths::makeScratchDir("stage-chapter");
+            std::ofstream(folder + "/" + Chapter) << ChapterText;
+            Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General");
+        }
+
+        void TearDown() override
+        {
+            Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(folder, "General");
+            StageTest::TearDown();
+        }
+
+        /// The story state with the test chapter, played up to its first page with the page cursor shown.
+        void playToFirstPage()
+        {
+            states->changeState(Chapter, GameState::Story);
+            stage = GUIStage::find();
+            ASSERT_NE(stage, nullptr);
+            for (int i = 0; i < 400 && !widget("TextCursor")->getVisible(); ++i)
+                frame(50);
+            ASSERT_TRUE(widget("TextCursor")->getVisible());
+            ASSERT_EQ(script->getStatementCount(), 5);
+        }
+
+        GUISLWindow* openWindow()
+        {
+            return dynamic_cast<GUISLWindow*>(gui().findScene(GUISLWindow::SceneType));
+        }
+
+        /// The open window, faded in.
+        GUISLWindow* fadedInWindow()
+        {
+            GUISLWindow* window = openWindow();
+            EXPECT_NE(window, nullptr);
+            EXPECT_GE(screenFramesUntilIdle(5), 0);
+            return window;
+        }
+
+        /// Screen frames of 5 ms until the window has closed itself.
+        void untilWindowClosed()
+        {
+            for (int i = 0; i < 1000 && openWindow() != nullptr; ++i)
+                screenFrame(5);
+            ASSERT_EQ(openWindow(), nullptr);
+        }
+
+        /// Picks slot and confirms with Yes, then lets the closing fade run to its end.
+        void confirmSlot(int slot)
+        {
+            GUISLWindow* window = fadedInWindow();
+            ASSERT_NE(window, nullptr);
+            click(window->getSlotText(slot));
+            click(widgetOf<MyGUI::Button>(window, "YesButton"));
+            untilWindowClosed();
+        }
+
+        void cancelWindow()
+        {
+            GUISLWindow* window = fadedInWindow();
+            ASSERT_NE(window, nullptr);
+            click(widgetOf<MyGUI::Button>(window, "NoButton"));
+            untilWindowClosed();
+        }
+
+        std::string folder;
+    };
+}
+
+TEST_F(StageSaveTest, saveButtonShouldWriteTheWholeStageRecordAndOpenTheSaveWindow)
+{
+    playToFirstPage();
+
+    click(widget("SaveButton"));
+
+    GUISLWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isSaveMode());
+    EXPECT_EQ(window->getOpener(), stage);
+    EXPECT_EQ(stage->getSLWindow(), window);
+    EXPECT_EQ(stored("GameData/StoryData/GameState"), "AVG");
+    EXPECT_EQ(stored("GameData/StoryData/BackGroundName"), "bg_castle_hall.jpg");
+    EXPECT_EQ(stored("GameData/StoryData/LeftName"), "char_knight.png");
+    EXPECT_EQ(stored("GameData/StoryData/MidName"), "");
+    Ogre::Vector3 position;
+    Ogre::Vector3 size;
+    ASSERT_TRUE(data->getVector3("GameData/StoryData/LeftPosition", position));
+    ASSERT_TRUE(data->getVector3("GameData/StoryData/LeftSize", size));
+    EXPECT_EQ(position, Ogre::Vector3(30, 80, 0));
+    EXPECT_EQ(size, Ogre::Vector3(420, 640, 0));
+    EXPECT_EQ(stored("GameData/StoryData/Text"), PageText);
+    EXPECT_EQ(stored("GameData/StoryData/RoleName"), "艾德温");
+    int cursorType = -1;
+    int line = -1;
+    EXPECT_TRUE(data->getInt("GameData/StoryData/TextCursorType", cursorType));
+    EXPECT_EQ(cursorType, 1);
+    EXPECT_EQ(stored("GameData/StoryData/ScriptName"), Chapter);
+    EXPECT_TRUE(data->getInt("GameData/StoryData/ScriptLine", line));
+    EXPECT_EQ(line, 5);
+    EXPECT_EQ(stored("GameData/StoryData/MusicName"), "story_calm.mp3");
+}
+
+TEST_F(StageSaveTest, cancelledSaveWindowShouldKeepTheRecordAndLetThePageWait)
+{
+    playToFirstPage();
+    click(widget("SaveButton"));
+
+    cancelWindow();
+
+    EXPECT_EQ(stage->getSLWindow(), nullptr);
+    EXPECT_EQ(stored("GameData/StoryData/Text"), PageText);
+    EXPECT_TRUE(script->isWaiting()) << "the page still waits for its click";
+    EXPECT_TRUE(widget("TextCursor")->getVisible());
+}
+
+TEST_F(StageSaveTest, loadShouldRestoreTheStageAndGoOnWithTheStatementAfterTheSavedOne)
+{
+    playToFirstPage();
+    click(widget("SaveButton"));
+    confirmSlot(1);
+    // The story moves on before the saved game is loaded again.
+    click(widget("EffectLayer"));
+    for (int i = 0; i < 40; ++i)
+        frame(100);
+    ASSERT_EQ(shownText(), std::string(PageText) + "第二页。");
+    ASSERT_EQ(stored("GameData/StoryData/TestMark"), "5");
+    music->calls.clear();
+
+    click(widget("LoadButton"));
+    GUISLWindow* window = fadedInWindow();
+    ASSERT_NE(window, nullptr);
+    click(window->getSlotText(1));
+    click(widgetOf<MyGUI::Button>(window, "YesButton"));
+
+    // The old stage is gone; the new one shows the saved page at once and owns the window now.
+    stage = GUIStage::find();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(window->getOpener(), stage);
+    EXPECT_EQ(stage->getSLWindow(), window);
+    EXPECT_EQ(shownText(), PageText);
+    EXPECT_EQ(widget<MyGUI::EditBox>("RoleName")->getOnlyText().asUTF8(), "艾德温");
+    EXPECT_EQ(widget<MyGUI::ImageBox>("BackGround")->_getTextureName(), "bg_castle_hall.jpg");
+    EXPECT_EQ(widget<MyGUI::ImageBox>("LeftLayer")->_getTextureName(), "char_knight.png");
+    EXPECT_EQ(widget("LeftLayer")->getCoord(), MyGUI::IntCoord(30, 80, 420, 640));
+    EXPECT_EQ(widget<MyGUI::ImageBox>("MidLayer")->_getTextureName(), "");
+    EXPECT_FALSE(widget("TextCursor")->getVisible());
+    EXPECT_EQ(widget("TextBoxBG")->getCoord(), MyGUI::IntCoord(40, 506, 1200, 200)) << "\"AVGInit\" ran again";
+    EXPECT_THAT(music->calls, Contains("open ../media/bgm/story_calm.mp3"));
+    EXPECT_THAT(music->calls, Contains("slide 0 0 0 1000 100 100")) << "the music fades in over a second";
+    EXPECT_EQ(stored("GameData/StoryData/TestMark"), "<none>") << "the loaded game does not have it";
+
+    // Nothing runs until the window has faded out.
+    frame(0);
+    EXPECT_EQ(stored("GameData/StoryData/TestMark"), "<none>");
+    untilWindowClosed();
+    EXPECT_EQ(stage->getSLWindow(), nullptr);
+    EXPECT_EQ(script->getStatementCount(), 5);
+
+    frame(0);
+    EXPECT_EQ(stored("GameData/StoryData/TestMark"), "5") << "the statement after the saved one ran first";
+    for (int i = 0; i < 40; ++i)
+        frame(100);
+    EXPECT_EQ(shownText(), std::string(PageText) + "第二页。") << "the saved page was not shown again";
+}
+
+TEST_F(StageSaveTest, savingWhileTypingShouldStoreTheWholeTextAndTypingShouldGoOnAfterTheWindow)
+{
+    openStage();
+    std::string page;
+    for (int i = 0; i < 10; ++i)
+        page += "远处的烽火一座接一座地燃起，";
+    ASSERT_EQ(run("GUI.ShowText('" + page + "', 1)"), "");
+    for (int i = 0; i < 20; ++i)
+        frame(100);
+    const std::string typedSoFar = shownText();
+
+    click(widget("SaveButton"));
+    const std::string saved = stored("GameData/StoryData/Text");
+    EXPECT_EQ(shownText(), typedSoFar) << "the box shows what it showed";
+    EXPECT_EQ(stage->getAnimState(), GUIStage::Typing);
+    std::u16string savedWithoutBreaks;
+    for (char16_t c : platform::TextConverter::utf8ToUtf16(saved))
+        if (c != u'\n')
+            savedWithoutBreaks += c;
+    EXPECT_EQ(savedWithoutBreaks, platform::TextConverter::utf8ToUtf16(page));
+    EXPECT_NE(saved.find('\n'), std::string::npos);
+
+    GUISLWindow* window = fadedInWindow();
+    for (int i = 0; i < 10; ++i)
+        frame(100);
+    EXPECT_EQ(shownText(), typedSoFar) << "typing stands still while the window is open";
+    click(widgetOf<MyGUI::Button>(window, "NoButton"));
+    untilWindowClosed();
+    EXPECT_EQ(gui().getActiveScene(), stage) << "typing goes on after the window";
+    ASSERT_GE(framesUntilNotWaiting(100), 0);
+    EXPECT_EQ(shownText(), saved) << "typed to the end, the page is what was saved";
+}
+
+TEST_F(StageSaveTest, crossFadeRunningWhenTheSaveWindowOpenedShouldStayWhereItStoodAndTheChapterGoOn)
+{
+    openStage();
+    ASSERT_EQ(run("GUI.ShowImage('char_mage.png', 2, 1000)"), "");
+    for (int i = 0; i < 30; ++i)
+        frame(10);
+    const float partnerAlpha = widget("MidLayerUniversal")->getAlpha();
+    ASSERT_GT(partnerAlpha, 0.2f);
+
+    click(widget("SaveButton"));
+    cancelWindow();
+
+    EXPECT_TRUE(stage->isIdle());
+    EXPECT_EQ(widget("MidLayerUniversal")->getAlpha(), partnerAlpha);
+    EXPECT_TRUE(widget("MidLayerUniversal")->getVisible());
+    frame(10);
+    EXPECT_FALSE(script->isWaiting());
+    EXPECT_EQ(widget("MidLayerUniversal")->getAlpha(), partnerAlpha);
+}
+
+TEST_F(StageSaveTest, stageClosedDuringTheWindowsClosingFadeShouldNotStayItsOpener)
+{
+    openStage();
+    click(widget("SaveButton"));
+    GUISLWindow* window = fadedInWindow();
+    click(widgetOf<MyGUI::Button>(window, "NoButton"));
+    screenFrame(5);
+    ASSERT_EQ(openWindow(), window) << "the window is fading out";
+
+    gui().destroyScene(GUIStage::Type);
+
+    EXPECT_EQ(window->getOpener(), window);
+    untilWindowClosed();
+}
+
+TEST_F(StageSaveTest, stageThatTookTheWindowOverAfterALoadShouldLetItGoWhenClosed)
+{
+    playToFirstPage();
+    click(widget("SaveButton"));
+    confirmSlot(1);
+    click(widget("LoadButton"));
+    GUISLWindow* window = fadedInWindow();
+    click(window->getSlotText(1));
+    click(widgetOf<MyGUI::Button>(window, "YesButton"));
+    ASSERT_EQ(window->getOpener(), GUIStage::find());
+
+    gui().destroyScene(GUIStage::Type);
+
+    EXPECT_EQ(window->getOpener(), window);
+    untilWindowClosed();
+}
+
+TEST_F(StageSaveTest, closingTheStageShouldFadeTheMusicOutOverASecond)
+{
+    openStage();
+    ASSERT_EQ(run("GUI.Music('story_tension.mp3', 0)"), "");
+    music->calls.clear();
+
+    gui().destroyScene(GUIStage::Type);
+
+    EXPECT_THAT(music->calls, Contains("slide 0 100 100 1000 0 0"));
+}
+
+TEST_F(StageSaveTest, restoreShouldStartNoMusicForNone)
+{
+    openStage();
+    data->setString("GameData/StoryData/MusicName", std::string("none"), true);
+    music->calls.clear();
+
+    stage->restoreFromSaveData();
+
+    EXPECT_THAT(music->calls, Not(Contains(::testing::StartsWith("open"))));
+}
+
+TEST_F(StageSaveTest, hideButtonShouldFadeTheDialogOutAndInWithButtonsDisabledMeanwhile)
+{
+    openStage();
+    click(widget("HideButton"));
+
+    EXPECT_FALSE(stage->isDialogVisible());
+    EXPECT_EQ(stage->getAnimState(), GUIStage::DialogFade);
+    EXPECT_FALSE(stage->areButtonsEnabled());
+    const int steps = screenFramesUntilIdle(5);
+    EXPECT_GE(steps, 101);
+    EXPECT_LE(steps, 102);
+    EXPECT_FALSE(widget("TextBoxBG")->getVisible());
+    EXPECT_TRUE(stage->areButtonsEnabled());
+
+    click(widget("HideButton"));
+    EXPECT_TRUE(widget("TextBoxBG")->getVisible());
+    EXPECT_GE(screenFramesUntilIdle(5), 101);
+    EXPECT_TRUE(stage->isDialogVisible());
+    EXPECT_EQ(widget("TextBoxBG")->getAlpha(), 1.0f);
+}
+
+TEST_F(StageSaveTest, systemButtonShouldShowTheSystemMenu)
+{
+    openStage();
+
+    click(widget("SystemButton"));
+
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isShown());
+}
+
+TEST_F(StageSaveTest, stageAnimationLeftStandingByTheSystemMenusWindowShouldGoOnAfterIt)
+{
+    openStage();
+    ASSERT_EQ(run("GUI.ShowImage('bg_black.jpg', 4, 1000)"), "");
+    frame(10);
+    click(widget("SystemButton"));
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(menu, nullptr);
+    click(widgetOf<MyGUI::Button>(menu, "MenuSaveButton"));
+    cancelWindow();
+    click(widgetOf<MyGUI::Button>(menu, "MenuRestartButton"));
+
+    EXPECT_GE(framesUntilNotWaiting(10), 100) << "the cross-fade runs to its end";
+    EXPECT_EQ(widget<MyGUI::ImageBox>("BackGround")->_getTextureName(), "bg_black.jpg");
+}
