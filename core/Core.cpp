@@ -14,6 +14,7 @@
 #include "gui/GUIMenuWindowFactory.h"
 #include "gui/GUIMessageBoxFactory.h"
 #include "gui/GUISLWindowFactory.h"
+#include "gui/GUIStageFactory.h"
 #include "gui/GUISystem.h"
 #include "gui/LoadSceneFactory.h"
 #include "platform/CrashReporter.h"
@@ -204,7 +205,8 @@ bool Core::startUp(bool fullScreen)
 
     // Step 16: the scene factories, key -> factory, in this order: 1 GUIStageFactory, 2 GUIMenuFactory,
     //     5 GUIBattleFactory, 4 LoadSceneFactory, 6 GUISLWindowFactory, 7 GUIMenuWindowFactory,
-    //     8 GUIMessageBoxFactory (1 and 5 join with the story stage and the battle HUD).
+    //     8 GUIMessageBoxFactory (5 joins with the battle HUD).
+    guiSystem->registerFactory(GUIStage::Type, new GUIStageFactory());
     guiSystem->registerFactory(GUIMenu::SceneType, new GUIMenuFactory());
     guiSystem->registerFactory(LoadScene::SceneType, new LoadSceneFactory());
     guiSystem->registerFactory(GUISLWindow::SceneType, new GUISLWindowFactory());

@@ -5,6 +5,7 @@
 #include "core/ScriptSystem.h"
 #include "core/StringTable.h"
 #include "gui/GUISLWindow.h"
+#include "gui/GUIStage.h"
 #include "gui/GUISystem.h"
 
 #include <MyGUI.h>
@@ -54,7 +55,14 @@ void GUIMenuWindow::onClose() { GUISLWindow::forgetOpener(this); }
 
 void GUIMenuWindow::onRestartClicked(MyGUI::Widget*) { hide(); }
 
-void GUIMenuWindow::onSaveClicked(MyGUI::Widget*) { openSaveLoadWindow("save"); }
+void GUIMenuWindow::onSaveClicked(MyGUI::Widget*)
+{
+    // During the story the save must hold the stage and the chapter position, as the stage's own Save
+    // writes them; otherwise loading it would resume at a stale statement or none.
+    if (auto* stage = dynamic_cast<GUIStage*>(GUISystem::getSingleton().findScene(GUIStage::Type)))
+        stage->writeSaveRecord();
+    openSaveLoadWindow("save");
+}
 
 void GUIMenuWindow::onLoadClicked(MyGUI::Widget*) { openSaveLoadWindow("load"); }
 

@@ -5,9 +5,15 @@
 #include "gui/GUIMenu.h"
 #include "gui/GUIMenuWindow.h"
 #include "gui/GUISLWindow.h"
+#include "gui/GUIStage.h"
+#include "gui/GUIStageFactory.h"
 #include "gui/GUISystem.h"
 
+#include <OgreResourceGroupManager.h>
+
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 using ::testing::Contains;
 
@@ -187,4 +193,37 @@ TEST_F(GUIMenuWindowTest, aSystemMenuOpenedAfterExitShouldBeANewHiddenOne)
 
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isShown());
+}
+
+TEST_F(GUIMenuWindowTest, savingDuringTheStoryShouldRecordTheStageAndTheChapterPositionFirst)
+{
+    // The real stage, telling its chapter; two statements have run when the player opens the system menu.
+    gui().registerFactory(GUIStage::Type, new GUIStageFactory());
+    const std::string chapter = "ScreensSaveTestChapter.lua";
+    std::ofstream(scratch + "/" + chapter) << "first = 1;second = 2;third = 3";
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(scratch, "FileSystem", "General");
+    states->changeState(chapter, 2);
+    script->step();
+    script->step();
+    ASSERT_NE(dynamic_cast<GUIStage*>(gui().findScene(GUIStage::Type)), nullptr);
+    GUIMenuWindow* menu = openSystemMenu();
+
+    GUISLWindow* window = openWindowWith(menu, "MenuSaveButton");
+
+    EXPECT_EQ(stored("GameData/StoryData/ScriptName"), chapter);
+    std::string line;
+    EXPECT_TRUE(data->getString("GameData/StoryData/ScriptLine", line, true));
+    EXPECT_EQ(line, "2");
+    EXPECT_EQ(stored("GameData/StoryData/GameState"), "AVG");
+    EXPECT_NE(stored("GameData/StoryData/BackGroundName"), "<none>");
+    EXPECT_NE(stored("GameData/StoryData/MusicName"), "<none>");
+
+    // And the slot file holds them.
+    click(window->getSlotText(1));
+    click(widgetOf(window, "YesButton"));
+    ASSERT_GE(runUntilIdle(5), 0);
+    data->remove("GameData/StoryData");
+    ASSERT_TRUE(data->load(DataLib::GameData, slotPath(1), false));
+    EXPECT_EQ(stored("GameData/StoryData/ScriptName"), chapter);
+    Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(scratch, "General");
 }
