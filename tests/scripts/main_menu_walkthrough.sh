@@ -36,27 +36,12 @@ mkdir -p "$OUT/game/bin" "$OUT/game/save"
 for file in "$GAME_DIR"/bin/*; do ln -s "$file" "$OUT/game/bin/"; done
 ln -s "$GAME_DIR/media" "$OUT/game/media"
 
-helper="$OUT/window_close_request"
-c++ -std=c++17 -O1 -o "$helper" "$HERE/window_close_request.cpp" -lX11 || fail "cannot build the X11 helper"
-
-# Xvfb resets itself whenever its last client leaves; one idle client for the length of the test keeps it up.
-xprop -root -spy >/dev/null 2>&1 &
-keeper=$!
-sleep 0.2
-
+source "$HERE/game_window.bash"
+build_window_helper "$OUT"
+keep_display_up
 cd "$OUT/game/bin"
-./Kestrion >"$OUT/stdout.txt" 2>"$OUT/stderr.txt" &
-pid=$!
-trap 'kill -9 $pid 2>/dev/null || true; kill $keeper 2>/dev/null || true' EXIT
-
-window=""
-for _ in $(seq 1 1200); do
-  window=$("$helper" find "$WINDOW_TITLE" $pid || true)
-  [ -n "$window" ] && break
-  kill -0 $pid 2>/dev/null || fail "the game ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled \"$WINDOW_TITLE\" appeared"
+start_game "$OUT"
+find_game_window "$WINDOW_TITLE"
 
 # ---- Looking at the window --------------------------------------------------------------------------------
 
@@ -154,16 +139,7 @@ wait_for menu 10 back.png
 sleep 0.5
 
 click_at $EXIT_BUTTON
-status=""
-for _ in $(seq 1 200); do
-  if ! kill -0 $pid 2>/dev/null; then
-    set +e; wait $pid; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
-trap - EXIT
-kill $keeper 2>/dev/null || true
+wait_for_game_end 20
 rm -f "$OUT/now.png"
 [ -n "$status" ] || { kill -9 $pid 2>/dev/null || true; fail "the game did not end after Exit"; }
 [ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
