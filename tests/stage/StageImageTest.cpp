@@ -6,6 +6,11 @@
 #include "support/TestPaths.h"
 
 #include <MyGUI.h>
+#include <OgreColourValue.h>
+#include <OgreDataStream.h>
+#include <OgreImage.h>
+
+#include <fstream>
 
 #include <string>
 
@@ -237,4 +242,40 @@ TEST_F(StageImageTest, newAnimationShouldReplaceTheOneThatRuns)
 
     EXPECT_EQ(shownText(), "一") << "the typing stopped where the wait began";
     EXPECT_FALSE(script->isWaiting());
+}
+
+namespace
+{
+    /// Brightness (0 to 3) of the window's pixel at x, y as the stage is drawn now.
+    float brightnessAt(GuiTestEnvironment& environment, const std::string& file, int x, int y)
+    {
+        environment.screenshot(file);
+        std::ifstream in(file, std::ios::binary);
+        Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&in, false));
+        Ogre::Image picture;
+        picture.load(stream, "png");
+        const Ogre::ColourValue colour = picture.getColourAt(x, y, 0);
+        return colour.r + colour.g + colour.b;
+    }
+}
+
+TEST_F(StageImageTest, dialogBoxAndButtonsShouldBeDrawnOverPicturesGivenAfterThem)
+{
+    // The dialog box got its picture from "AVGInit"; the background and a character come later, and the
+    // middle character is replaced once more.
+    ASSERT_EQ(showImage("bg_village_dawn.jpg", 4, 0), "");
+    ASSERT_EQ(showImage("char_captain.png", 2, 0), "");
+    ASSERT_EQ(showImage("char_mage.png", 2, 0), "");
+    const std::string file = testpaths::makeScratchDir("stage-look") + "/stage.png";
+    const float withBox = brightnessAt(env(), file, 1100, 660);
+    const float button = brightnessAt(env(), file, 842, 486);
+
+    widget("TextBoxBG")->setVisible(false);
+    for (const char* name : {"SaveButton", "LoadButton", "HideButton", "SystemButton"})
+        widget(name)->setVisible(false);
+    const float withoutBox = brightnessAt(env(), file, 1100, 660);
+    const float withoutButton = brightnessAt(env(), file, 842, 486);
+
+    EXPECT_LT(withBox, withoutBox * 0.8f) << "the dark box is drawn over the picture";
+    EXPECT_GT(std::abs(button - withoutButton), 0.1f) << "the button's frame is drawn over the picture";
 }
