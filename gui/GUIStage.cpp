@@ -352,7 +352,18 @@ void GUIStage::flushText()
     TextWrap::appendText(textBox, rest);
 }
 
-void GUIStage::clearTextBox() { textBox->setOnlyText(""); }
+void GUIStage::clearTextBox()
+{
+    textBox->setOnlyText("");
+    clearPending = false;
+}
+
+void GUIStage::askToClear()
+{
+    showTextCursor(false);
+    armClick();
+    clearPending = true;
+}
 
 void GUIStage::showTextCursor(bool pageBreak)
 {
@@ -603,6 +614,7 @@ void GUIStage::writeSaveRecord()
     data.setString(root + "Text", text, true);
     data.setString(root + "RoleName", roleName->getOnlyText().asUTF8(), true);
     data.setInt(root + "TextCursorType", static_cast<int>(cursorType), true);
+    data.setInt(root + "TextClearPending", clearPending ? 1 : 0, true);
     ScriptSystem::getSingleton().saveScriptPosition();
     data.setString(root + "MusicName", SoundSystem::getSingleton().currentMusic(), true);
 }
@@ -651,6 +663,11 @@ void GUIStage::restoreFromSaveData()
     setPlainText(roleName, platform::TextConverter::utf8ToUtf16(speaker));
     // The cursor's kind is kept for the next save, but it stays hidden: the resumed chapter asks anew.
     cursorType = savedCursorType == 1 ? 1 : 0;
+    // Saves written before the stage kept this have no such value: their page stays.
+    int savedClearPending = 0;
+    data.getInt(root + "TextClearPending", savedClearPending, true);
+    clearOnResume = savedClearPending != 0;
+    clearPending = false;
 
     dialogVisible = true;
     textBoxBG->setVisible(true);
@@ -695,6 +712,11 @@ void GUIStage::notify(const std::string& message)
     else if (message == "LoadComplete")
     {
         ScriptSystem::getSingleton().restoreScriptPosition();
+        // The chapter goes on after the "ClearText" that was waiting: its page goes as its click would have
+        // taken it.
+        if (clearOnResume)
+            clearTextBox();
+        clearOnResume = false;
         resumeAfterSaveLoad();
         slWindow = nullptr;
     }

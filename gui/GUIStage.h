@@ -96,6 +96,8 @@ public:
     /// Ends the typing and shows the rest of the text at once.
     void flushText();
     void clearTextBox();
+    /// "ClearText": the "LineBreak" cursor and an armed click; the page is to be cleared once answered.
+    void askToClear();
     /// Shows the click cursor at the end of the text: "PageBreak" (pageBreak) or "LineBreak".
     void showTextCursor(bool pageBreak);
     void hideTextCursor();
@@ -176,6 +178,10 @@ private:
     MyGUI::ImageBox* textCursor = nullptr;
     /// 1 "PageBreak", 0 "LineBreak".
     unsigned char cursorType = 0;
+    /// A "ClearText" waits for its click: the page shown is to go. Saved with the stage, so that a game saved
+    /// at that moment clears the page when it goes on after loading instead of writing the next page onto it.
+    bool clearPending = false;
+    bool clearOnResume = false;
     bool dialogVisible = true;
     MyGUI::ImageBox* effectLayer = nullptr;
     MyGUI::Button* saveButton = nullptr;

@@ -129,10 +129,7 @@ namespace
     void clearText()
     {
         if (GUIStage* stage = GUIStage::find())
-        {
-            stage->showTextCursor(false);
-            stage->armClick();
-        }
+            stage->askToClear();
         wait(StoryScriptLibrary::waitClearClick);
     }
 

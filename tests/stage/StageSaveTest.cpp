@@ -33,6 +33,11 @@ namespace
                                     "DataLib.SetData('GameData/StoryData/TestMark', 'I', 5);\n"
                                     "GUI.ShowText('第二页。', 2)";
     const char* const PageText = "城墙上的风很冷。";
+    // A page that waits to be cleared, then the next page.
+    const char* const ClearingChapter = "StageSaveTestClearing.lua";
+    const char* const ClearingChapterText = "GUI.ShowText('旧的一页。', 1);\n"
+                                            "GUI.ClearText();\n"
+                                            "GUI.ShowText('新的一页。', 1)";
 
     class StageSaveTest : public StageTest
     {
@@ -42,6 +47,7 @@ namespace
             StageTest::SetUp();
             folder = testpaths::makeScratchDir("stage-chapter");
             std::ofstream(folder + "/" + Chapter) << ChapterText;
+            std::ofstream(folder + "/" + ClearingChapter) << ClearingChapterText;
             Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General");
         }
 
@@ -49,6 +55,31 @@ namespace
         {
             Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(folder, "General");
             StageTest::TearDown();
+        }
+
+        /// The story state with chapter, played until the stage shows its cursor.
+        void playToCursor(const char* chapter)
+        {
+            states->changeState(chapter, GameState::Story);
+            stage = GUIStage::find();
+            ASSERT_NE(stage, nullptr);
+            for (int i = 0; i < 400 && !widget("TextCursor")->getVisible(); ++i)
+                frame(50);
+            ASSERT_TRUE(widget("TextCursor")->getVisible());
+        }
+
+        /// Saves into slot 1 from the stage, then loads slot 1 again; the load window is still closing.
+        void saveAndLoadAgain()
+        {
+            click(widget("SaveButton"));
+            confirmSlot(1);
+            click(widget("LoadButton"));
+            GUISLWindow* window = fadedInWindow();
+            ASSERT_NE(window, nullptr);
+            click(window->getSlotText(1));
+            click(widgetOf<MyGUI::Button>(window, "YesButton"));
+            stage = GUIStage::find();
+            ASSERT_NE(stage, nullptr);
         }
 
         /// The story state with the test chapter, played up to its first page with the page cursor shown.
@@ -356,4 +387,30 @@ TEST_F(StageSaveTest, stageAnimationLeftStandingByTheSystemMenusWindowShouldGoOn
 
     EXPECT_GE(framesUntilNotWaiting(10), 100) << "the cross-fade runs to its end";
     EXPECT_EQ(widget<MyGUI::ImageBox>("BackGround")->_getTextureName(), "bg_black.jpg");
+}
+
+TEST_F(StageSaveTest, gameSavedWhileAPageWaitsToBeClearedShouldClearItWhenTheChapterGoesOn)
+{
+    playToCursor(ClearingChapter);
+    ASSERT_EQ(script->getStatementCount(), 2);
+
+    saveAndLoadAgain();
+    EXPECT_EQ(shownText(), "旧的一页。") << "the saved page shows while the window closes";
+    untilWindowClosed();
+    EXPECT_EQ(shownText(), "") << "the click that was awaited would have cleared it";
+    ASSERT_GE(framesUntilNotWaiting(100), 0);
+    for (int i = 0; i < 10; ++i)
+        frame(100);
+
+    EXPECT_EQ(shownText(), "新的一页。");
+}
+
+TEST_F(StageSaveTest, gameSavedAtAPageCursorShouldKeepThePageWhenTheChapterGoesOn)
+{
+    playToCursor(Chapter);
+
+    saveAndLoadAgain();
+    untilWindowClosed();
+
+    EXPECT_EQ(shownText(), PageText);
 }
