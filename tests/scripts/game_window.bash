@@ -8,8 +8,8 @@
 #   start_game OUT               starts ./Kestrion in the working directory, output in OUT/stdout.txt and
 #                                OUT/stderr.txt; sets $pid and a trap that kills the game and the keeper
 #   find_game_window TITLE       waits up to 2 minutes for the game's window titled TITLE; sets $window
-#   wait_for_game_end SECONDS    waits for the game to end; sets $status (empty when it did not end) and
-#                                clears the trap
+#   wait_for_game_end SECONDS    waits for the game to end; sets $status, and once it has ended stops the
+#                                keeper and clears the trap ($status empty and both kept when it has not)
 
 GAME_WINDOW_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -50,10 +50,10 @@ wait_for_game_end() {
       wait $pid
       status=$?
       set -e
-      break
+      trap - EXIT
+      kill ${keeper:-} 2>/dev/null || true
+      return 0
     fi
     sleep 0.1
   done
-  trap - EXIT
-  kill ${keeper:-} 2>/dev/null || true
 }

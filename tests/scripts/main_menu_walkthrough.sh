@@ -7,8 +7,15 @@
 #
 # The game runs from a folder of its own (its programs and media linked from the game folder, an empty
 # save folder), so saves lying in the game folder do not matter and none are left behind.
-# Arguments: the game folder and a folder for this test's output.
+# Arguments: the game folder and a folder for this test's output. The test starts an X server of its own.
 set -euo pipefail
+
+# A display of its own: on the display the whole test suite shares, other tests' windows come and go over
+# the game's window, and would take both its pictures and the clicks meant for it.
+if [ -z "${KESTRION_WALKTHROUGH_DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "main_menu_walkthrough: needs xvfb-run" >&2; exit 1; }
+  KESTRION_WALKTHROUGH_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+fi
 
 WINDOW_TITLE="凯斯特里昂战记"
 
@@ -25,7 +32,6 @@ fail() {
   exit 1
 }
 
-[ -n "${DISPLAY:-}" ] || fail "needs an X display (run it under xvfb-run)"
 [ -x "$GAME_DIR/bin/Kestrion" ] || fail "no program at $GAME_DIR/bin/Kestrion"
 for tool in xdotool import convert c++; do
   command -v $tool >/dev/null || fail "needs $tool"
@@ -53,7 +59,7 @@ pixel() {
 # What the picture file shows: logo, menu, loadwindow or other.
 #   logo:       black corners and the silver bird in the middle
 #   menu:       the setting sun over the mountains, bright
-#   loadwindow: the sun hidden by the dark window, the mountains on the right dimmed by the veil
+#   loadwindow: the sun hidden by the window's navy panel, the mountains on the right dimmed by the veil
 classify() {
   local corner bird sun peak
   read -r -a corner <<<"$(pixel "$1" 40 40)"
@@ -64,17 +70,19 @@ classify() {
     echo logo
   elif ((sun[0] > 200 && sun[1] > 200 && sun[2] > 200)); then
     echo menu
-  elif ((sun[0] < 60 && sun[1] < 60 && sun[2] < 70 && peak[0] < 100)); then
+  elif ((sun[0] < 60 && sun[2] < 80 && sun[2] > sun[0] + 8 && peak[0] > 30 && peak[0] < 100)); then
     echo loadwindow
   else
     echo other
   fi
 }
 
-# Waits up to $2 seconds until the window shows screen $1, and keeps that picture as $3.
-wait_for() {
-  local wanted=$1 seconds=$2 picture=$3 seen=""
+# Looks up to $2 seconds for screen $1 in the window and keeps that picture as $3; false when it did not
+# come. The game steps its fades at most once a frame, so a busy machine stretches every wait.
+look_for() {
+  local wanted=$1 seconds=$2 picture=$3
   local deadline=$((SECONDS + seconds))
+  seen=""
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the $wanted screen"
     if import -window "$window" "$OUT/now.png" 2>/dev/null; then
@@ -87,8 +95,13 @@ wait_for() {
     fi
     sleep 0.2
   done
-  [ -f "$OUT/now.png" ] && mv "$OUT/now.png" "$OUT/timeout_$picture"
-  fail "no $wanted screen within ${seconds}s (last seen: ${seen:-nothing})"
+  return 1
+}
+
+wait_for() {
+  look_for "$@" && return 0
+  [ -f "$OUT/now.png" ] && mv "$OUT/now.png" "$OUT/timeout_$3"
+  fail "no $1 screen within $2s (last seen: ${seen:-nothing})"
 }
 
 # ---- The player's hand ------------------------------------------------------------------------------------
@@ -121,27 +134,34 @@ LOAD_BUTTON="250 508"
 EXIT_BUTTON="250 636"
 NO_BUTTON="730 598"
 
+# Clicks the button at $1 $2 until screen $3 shows (kept as $4): buttons wake only once their screen has
+# faded in, and a player whose click did nothing clicks again.
+click_until() {
+  local x=$1 y=$2 wanted=$3 picture=$4
+  for _ in 1 2 3 4 5 6; do
+    click_at $x $y
+    look_for "$wanted" 10 "$picture" && return 0
+  done
+  fail "clicking at $x,$y never brought the $wanted screen (last seen: ${seen:-nothing})"
+}
+
 # ---- The walk ---------------------------------------------------------------------------------------------
 
-wait_for logo 20 logo.png
-wait_for menu 30 menu.png
-# The buttons wake when the menu has fully faded in.
-sleep 2
+wait_for logo 90 logo.png
+wait_for menu 120 menu.png
 
-click_at $LOAD_BUTTON
-wait_for loadwindow 10 load.png
-# Yes and No wake when the window has faded in.
-sleep 1.5
+click_until $LOAD_BUTTON loadwindow load.png
 ls "$OUT/game/save" | grep -q . && fail "opening the load window wrote into the save folder"
 
-click_at $NO_BUTTON
-wait_for menu 10 back.png
-sleep 0.5
+click_until $NO_BUTTON menu back.png
 
-click_at $EXIT_BUTTON
-wait_for_game_end 20
+for _ in 1 2 3 4 5 6; do
+  click_at $EXIT_BUTTON
+  wait_for_game_end 15
+  [ -n "$status" ] && break
+done
 rm -f "$OUT/now.png"
-[ -n "$status" ] || { kill -9 $pid 2>/dev/null || true; fail "the game did not end after Exit"; }
+[ -n "$status" ] || fail "the game did not end after Exit"
 [ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
 ! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
 [ -z "$(ls -A "$OUT/game/save")" ] || fail "the walk left files in the save folder"
