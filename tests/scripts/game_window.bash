@@ -1,6 +1,10 @@
 # Shared steps of the whole-program tests (source it; it defines functions only). Each function reports a
 # failure through the caller's own `fail` function.
 #
+#   on_own_display SCRIPT ARGS   runs SCRIPT ARGS again on an X server of its own, unless this already is that
+#                                run: on the display the whole test suite shares, other tests' windows come
+#                                and go over the game's window and take both its pictures and the clicks
+#                                meant for it
 #   build_window_helper OUT      builds window_close_request into OUT; sets $helper
 #   keep_display_up              starts one idle X client for the test's length (Xvfb resets itself whenever
 #                                its last client leaves, and a connection made during the reset fails); sets
@@ -8,10 +12,26 @@
 #   start_game OUT               starts ./Kestrion in the working directory, output in OUT/stdout.txt and
 #                                OUT/stderr.txt; sets $pid and a trap that kills the game and the keeper
 #   find_game_window TITLE       waits up to 2 minutes for the game's window titled TITLE; sets $window
+#   hand_ready                   lets the game see the pointer (after find_game_window)
+#   click_at X Y                 moves the pointer to X,Y of the game's window in a few steps, as a hand
+#                                does, and clicks the left button
+#   pixel FILE X Y               "r g b" (0-255) of the point X,Y of the picture FILE
 #   wait_for_game_end SECONDS    waits for the game to end; sets $status, and once it has ended stops the
 #                                keeper and clears the trap ($status empty and both kept when it has not)
 
 GAME_WINDOW_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The input library counts the pointer's window position from motion alone, starting as if the pointer had
+# been at 6,6 (and, without a grab, never clamping), so the game's pointer stays 6 pixels up and left of the
+# real one: the hand aims 6 pixels further.
+POINTER_OFFSET=6
+
+on_own_display() {
+  if [ -z "${KESTRION_OWN_DISPLAY:-}" ]; then
+    command -v xvfb-run >/dev/null || { echo "$(basename "$1"): needs xvfb-run" >&2; exit 1; }
+    KESTRION_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$@"
+  fi
+}
 
 build_window_helper() {
   helper="$1/window_close_request"
@@ -56,4 +76,28 @@ wait_for_game_end() {
     fi
     sleep 0.1
   done
+}
+
+hand_ready() {
+  xdotool mousemove --window "$window" 100 100
+  sleep 0.3
+}
+
+click_at() {
+  local x=$(($1 + POINTER_OFFSET)) y=$(($2 + POINTER_OFFSET))
+  local from_x from_y step
+  eval "$(xdotool getmouselocation --shell)"
+  from_x=$X
+  from_y=$Y
+  for step in 1 2 3 4; do
+    xdotool mousemove --window "$window" $((from_x + (x - from_x) * step / 4)) $((from_y + (y - from_y) * step / 4))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool click 1
+  sleep 0.2
+}
+
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:
 }

@@ -10,18 +10,15 @@
 # Arguments: the game folder and a folder for this test's output. The test starts an X server of its own.
 set -euo pipefail
 
-# A display of its own: on the display the whole test suite shares, other tests' windows come and go over
-# the game's window, and would take both its pictures and the clicks meant for it.
-if [ -z "${KESTRION_WALKTHROUGH_DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "main_menu_walkthrough: needs xvfb-run" >&2; exit 1; }
-  KESTRION_WALKTHROUGH_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
-fi
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=game_window.bash
+source "$HERE/game_window.bash"
+on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
 GAME_DIR=$(cd "$1" && pwd)
 OUT=$2
-HERE=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$OUT"
 mkdir -p "$OUT"
 
@@ -42,7 +39,6 @@ mkdir -p "$OUT/game/bin" "$OUT/game/save"
 for file in "$GAME_DIR"/bin/*; do ln -s "$file" "$OUT/game/bin/"; done
 ln -s "$GAME_DIR/media" "$OUT/game/media"
 
-source "$HERE/game_window.bash"
 build_window_helper "$OUT"
 keep_display_up
 cd "$OUT/game/bin"
@@ -50,11 +46,6 @@ start_game "$OUT"
 find_game_window "$WINDOW_TITLE"
 
 # ---- Looking at the window --------------------------------------------------------------------------------
-
-# "r g b" (0-255) of the point x,y of the picture file.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" +repage -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:
-}
 
 # What the picture file shows: logo, menu, loadwindow or other.
 #   logo:       black corners and the silver bird in the middle
@@ -106,28 +97,7 @@ wait_for() {
 
 # ---- The player's hand ------------------------------------------------------------------------------------
 
-# The input library counts the pointer's window position from motion alone, starting as if the pointer had
-# been at 6,6 (and, without a grab, never clamping), so the game's pointer stays 6 pixels up and left of the
-# real one: the hand aims 6 pixels further.
-POINTER_OFFSET=6
-xdotool mousemove --window "$window" 100 100
-sleep 0.3
-
-# Moves to x,y of the window in a few steps, as a hand does, then clicks the left button.
-click_at() {
-  local x=$(($1 + POINTER_OFFSET)) y=$(($2 + POINTER_OFFSET))
-  local from_x from_y
-  eval "$(xdotool getmouselocation --shell)"
-  from_x=$X
-  from_y=$Y
-  for step in 1 2 3 4; do
-    xdotool mousemove --window "$window" $((from_x + (x - from_x) * step / 4)) $((from_y + (y - from_y) * step / 4))
-    sleep 0.05
-  done
-  sleep 0.2
-  xdotool click 1
-  sleep 0.2
-}
+hand_ready
 
 # Buttons of the layouts, at 1280 x 720: the main menu's column and the save/load window's No.
 LOAD_BUTTON="250 508"
