@@ -310,7 +310,10 @@ void GUIStage::showImage(const std::string& name, int position, int fadeMs, int 
     }
     if (fadeMs == 0)
     {
+        // Whole at once, even over a cross-fade that a save window left half done.
         layer->image->setImageTexture(shown);
+        layer->image->setAlpha(1.0f);
+        layer->universal->setVisible(false);
         return;
     }
     layer->universal->setAlpha(0.0f);

@@ -285,6 +285,11 @@ TEST_F(StageSaveTest, crossFadeRunningWhenTheSaveWindowOpenedShouldStayWhereItSt
     frame(10);
     EXPECT_FALSE(script->isWaiting());
     EXPECT_EQ(widget("MidLayerUniversal")->getAlpha(), partnerAlpha);
+
+    // A picture shown at once over it is whole.
+    ASSERT_EQ(run("GUI.ShowImage('char_captain.png', 2, 0)"), "");
+    EXPECT_EQ(widget("MidLayer")->getAlpha(), 1.0f);
+    EXPECT_FALSE(widget("MidLayerUniversal")->getVisible());
 }
 
 TEST_F(StageSaveTest, stageClosedDuringTheWindowsClosingFadeShouldNotStayItsOpener)
