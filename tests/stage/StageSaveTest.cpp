@@ -378,6 +378,26 @@ TEST_F(StageSaveTest, systemButtonShouldShowTheSystemMenu)
     EXPECT_TRUE(menu->isShown());
 }
 
+TEST_F(StageSaveTest, keysShouldNotTurnPagesBehindTheSystemMenu)
+{
+    openStage();
+    ASSERT_EQ(run("GUI.ClearText()"), "");
+    click(widget("SystemButton"));
+
+    press(OIS::KC_RETURN);
+    press(OIS::KC_LCONTROL);
+    frame();
+
+    EXPECT_FALSE(stage->isClicked());
+    EXPECT_TRUE(script->isWaiting());
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(menu, nullptr);
+    click(widgetOf<MyGUI::Button>(menu, "MenuRestartButton"));
+    press(OIS::KC_SPACE);
+    frame();
+    EXPECT_FALSE(script->isWaiting()) << "back in the game, keys answer again";
+}
+
 TEST_F(StageSaveTest, stageAnimationLeftStandingByTheSystemMenusWindowShouldGoOnAfterIt)
 {
     openStage();
