@@ -64,12 +64,14 @@ difference() {
   compare -metric RMSE "$OUT/a.png" "$OUT/b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
 }
 
-# Whether the window's picture $1 shows the story background $2: the strip along the top edge, which no
-# character, the dialog box nor the buttons reach (the messenger may stand in its left part).
+# Whether the window's picture $1 shows the story background $2 (and no cross-fade is under way): the strip
+# along the top edge, which no character, the dialog box nor the buttons reach (the messenger may stand in
+# its left part), as it is in the picture file. Shown, it matches to about 0.001; the strips of the darker
+# backgrounds are only some 0.04 to 0.1 apart.
 shows_background() {
   local d
   d=$(difference "$1" "$MEDIA/textures/story/$2" 840x60+440+0)
-  awk -v d="$d" 'BEGIN { exit !(d < 0.06) }'
+  awk -v d="$d" 'BEGIN { exit !(d < 0.01) }'
 }
 
 # Whether the main menu is up: its setting sun is bright.
