@@ -68,29 +68,33 @@ namespace
             ASSERT_TRUE(widget("TextCursor")->getVisible());
         }
 
+        /// Loads slot through the stage's Load button; `stage` is the new stage then, and the returned window
+        /// is still closing.
+        GUISLWindow* loadSlot(int slot)
+        {
+            click(widget("LoadButton"));
+            GUISLWindow* window = fadedInWindow();
+            if (window == nullptr)
+                return nullptr;
+            click(window->getSlotText(slot));
+            click(widgetOf<MyGUI::Button>(window, "YesButton"));
+            stage = GUIStage::find();
+            EXPECT_NE(stage, nullptr);
+            return window;
+        }
+
         /// Saves into slot 1 from the stage, then loads slot 1 again; the load window is still closing.
-        void saveAndLoadAgain()
+        GUISLWindow* saveAndLoadAgain()
         {
             click(widget("SaveButton"));
             confirmSlot(1);
-            click(widget("LoadButton"));
-            GUISLWindow* window = fadedInWindow();
-            ASSERT_NE(window, nullptr);
-            click(window->getSlotText(1));
-            click(widgetOf<MyGUI::Button>(window, "YesButton"));
-            stage = GUIStage::find();
-            ASSERT_NE(stage, nullptr);
+            return loadSlot(1);
         }
 
         /// The story state with the test chapter, played up to its first page with the page cursor shown.
         void playToFirstPage()
         {
-            states->changeState(Chapter, GameState::Story);
-            stage = GUIStage::find();
-            ASSERT_NE(stage, nullptr);
-            for (int i = 0; i < 400 && !widget("TextCursor")->getVisible(); ++i)
-                frame(50);
-            ASSERT_TRUE(widget("TextCursor")->getVisible());
+            playToCursor(Chapter);
             ASSERT_EQ(script->getStatementCount(), 5);
         }
 
@@ -197,14 +201,10 @@ TEST_F(StageSaveTest, loadShouldRestoreTheStageAndGoOnWithTheStatementAfterTheSa
     ASSERT_EQ(stored("GameData/StoryData/TestMark"), "5");
     music->calls.clear();
 
-    click(widget("LoadButton"));
-    GUISLWindow* window = fadedInWindow();
-    ASSERT_NE(window, nullptr);
-    click(window->getSlotText(1));
-    click(widgetOf<MyGUI::Button>(window, "YesButton"));
+    GUISLWindow* window = loadSlot(1);
 
     // The old stage is gone; the new one shows the saved page at once and owns the window now.
-    stage = GUIStage::find();
+    ASSERT_NE(window, nullptr);
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(window->getOpener(), stage);
     EXPECT_EQ(stage->getSLWindow(), window);
@@ -310,12 +310,8 @@ TEST_F(StageSaveTest, stageClosedDuringTheWindowsClosingFadeShouldNotStayItsOpen
 TEST_F(StageSaveTest, stageThatTookTheWindowOverAfterALoadShouldLetItGoWhenClosed)
 {
     playToFirstPage();
-    click(widget("SaveButton"));
-    confirmSlot(1);
-    click(widget("LoadButton"));
-    GUISLWindow* window = fadedInWindow();
-    click(window->getSlotText(1));
-    click(widgetOf<MyGUI::Button>(window, "YesButton"));
+    GUISLWindow* window = saveAndLoadAgain();
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->getOpener(), GUIStage::find());
 
     gui().destroyScene(GUIStage::Type);
