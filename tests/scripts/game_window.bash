@@ -5,6 +5,12 @@
 #                                run: on the display the whole test suite shares, other tests' windows come
 #                                and go over the game's window and take both its pictures and the clicks
 #                                meant for it
+#   begin_walkthrough NAME GAME_DIR OUT TOOLS...
+#                                sets $GAME_DIR and $OUT (emptied) and defines `fail` (naming the test NAME,
+#                                with the game's standard error and the log's error lines); checks the game
+#                                program and TOOLS; lays out a game folder of this run's own in OUT/game
+#                                (programs and media linked from GAME_DIR, an empty save folder), so saves in
+#                                the game folder do not matter and none are left behind
 #   build_window_helper OUT      builds window_close_request into OUT; sets $helper
 #   keep_display_up              starts one idle X client for the test's length (Xvfb resets itself whenever
 #                                its last client leaves, and a connection made during the reset fails); sets
@@ -31,6 +37,31 @@ on_own_display() {
     command -v xvfb-run >/dev/null || { echo "$(basename "$1"): needs xvfb-run" >&2; exit 1; }
     KESTRION_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$@"
   fi
+}
+
+begin_walkthrough() {
+  TEST_NAME=$1
+  GAME_DIR=$(cd "$2" && pwd)
+  OUT=$3
+  shift 3
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
+  [ -x "$GAME_DIR/bin/Kestrion" ] || fail "no program at $GAME_DIR/bin/Kestrion"
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "needs $tool"
+  done
+  mkdir -p "$OUT/game/bin" "$OUT/game/save"
+  local file
+  for file in "$GAME_DIR"/bin/*; do ln -s "$file" "$OUT/game/bin/"; done
+  ln -s "$GAME_DIR/media" "$OUT/game/media"
+}
+
+fail() {
+  echo "${TEST_NAME:-whole-program test}: $*" >&2
+  [ -f "$OUT/stderr.txt" ] && sed 's/^/  game stderr: /' "$OUT/stderr.txt" >&2
+  [ -f "$OUT/game/bin/log.txt" ] && grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | head -20 | sed 's/^/  game log: /' >&2
+  exit 1
 }
 
 build_window_helper() {

@@ -17,27 +17,7 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-GAME_DIR=$(cd "$1" && pwd)
-OUT=$2
-rm -rf "$OUT"
-mkdir -p "$OUT"
-
-fail() {
-  echo "main_menu_walkthrough: $*" >&2
-  [ -f "$OUT/stderr.txt" ] && sed 's/^/  game stderr: /' "$OUT/stderr.txt" >&2
-  [ -f "$OUT/game/bin/log.txt" ] && grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | head -20 | sed 's/^/  game log: /' >&2
-  exit 1
-}
-
-[ -x "$GAME_DIR/bin/Kestrion" ] || fail "no program at $GAME_DIR/bin/Kestrion"
-for tool in xdotool import convert c++; do
-  command -v $tool >/dev/null || fail "needs $tool"
-done
-
-# The game folder of this run.
-mkdir -p "$OUT/game/bin" "$OUT/game/save"
-for file in "$GAME_DIR"/bin/*; do ln -s "$file" "$OUT/game/bin/"; done
-ln -s "$GAME_DIR/media" "$OUT/game/media"
+begin_walkthrough main_menu_walkthrough "$1" "$2" xdotool import convert c++
 
 build_window_helper "$OUT"
 keep_display_up

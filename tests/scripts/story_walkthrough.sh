@@ -22,29 +22,10 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-GAME_DIR=$(cd "$1" && pwd)
-OUT=$2
-rm -rf "$OUT"
-mkdir -p "$OUT"
-
-fail() {
-  echo "story_walkthrough: $*" >&2
-  [ -f "$OUT/stderr.txt" ] && sed 's/^/  game stderr: /' "$OUT/stderr.txt" >&2
-  [ -f "$OUT/game/bin/log.txt" ] && grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | head -20 | sed 's/^/  game log: /' >&2
-  exit 1
-}
+begin_walkthrough story_walkthrough "$1" "$2" xdotool import convert compare lua5.1 c++
 say() { echo "story_walkthrough: $* (${SECONDS}s)"; }
-
-[ -x "$GAME_DIR/bin/Kestrion" ] || fail "no program at $GAME_DIR/bin/Kestrion"
-for tool in xdotool import convert compare lua5.1 c++; do
-  command -v $tool >/dev/null || fail "needs $tool"
-done
-
 MEDIA="$GAME_DIR/media"
 SAVES="$OUT/game/save"
-mkdir -p "$OUT/game/bin" "$SAVES"
-for file in "$GAME_DIR"/bin/*; do ln -s "$file" "$OUT/game/bin/"; done
-ln -s "$MEDIA" "$OUT/game/media"
 
 build_window_helper "$OUT"
 keep_display_up
