@@ -42,46 +42,49 @@ X11TestWindow::~X11TestWindow()
     ::XSetErrorHandler(gPreviousHandler);
 }
 
+namespace
+{
+    /// The raw bytes of a window property of the given type (its items, each `format` bits wide in the
+    /// client's long/char layout), read on a connection of its own; empty when the window lacks it.
+    std::string readProperty(unsigned long window, const char* name, const char* typeName, long length,
+                             unsigned long& items)
+    {
+        Display* display = ::XOpenDisplay(nullptr);
+        Atom type = 0;
+        int format = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::string bytes;
+        items = 0;
+        if (::XGetWindowProperty(display, window, ::XInternAtom(display, name, False), 0, length, False,
+                                 ::XInternAtom(display, typeName, False), &type, &format, &items, &after,
+                                 &data) == Success &&
+            data != nullptr)
+        {
+            const size_t itemSize = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+            bytes.assign(reinterpret_cast<char*>(data), items * itemSize);
+            ::XFree(data);
+        }
+        ::XCloseDisplay(display);
+        return bytes;
+    }
+}
+
 std::string X11TestWindow::utf8Property(unsigned long window, const char* name)
 {
-    Display* display = ::XOpenDisplay(nullptr);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string value;
-    if (::XGetWindowProperty(display, window, ::XInternAtom(display, name, False), 0, 4096, False,
-                             ::XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
-                             &data) == Success &&
-        data != nullptr)
-    {
-        value.assign(reinterpret_cast<char*>(data), count);
-        ::XFree(data);
-    }
-    ::XCloseDisplay(display);
-    return value;
+    unsigned long items = 0;
+    return readProperty(window, name, "UTF8_STRING", 4096, items);
 }
 
 long X11TestWindow::cardinalProperty(unsigned long window, const char* name)
 {
-    Display* display = ::XOpenDisplay(nullptr);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    long value = -1;
-    if (::XGetWindowProperty(display, window, ::XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type,
-                             &format, &count, &after, &data) == Success &&
-        data != nullptr)
-    {
-        if (count == 1)
-            value = *reinterpret_cast<const long*>(data) & 0xFFFFFFFFl;
-        ::XFree(data);
-    }
-    ::XCloseDisplay(display);
-    return value;
+    unsigned long items = 0;
+    const std::string bytes = readProperty(window, name, "CARDINAL", 1, items);
+    if (items != 1)
+        return -1;
+    long value = 0;
+    std::memcpy(&value, bytes.data(), sizeof(value));
+    return value & 0xFFFFFFFFl;
 }
 
 void X11TestWindow::sendClientMessage(const char* messageType, const char* firstAtom) const
