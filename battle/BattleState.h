@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameState.h"
+#include "states/GameState.h"
 
 /// The game state of a battle (state type 3). For now it marks the game as in a battle and, on leaving,
 /// silences the battle's sounds; the battle's sub-state stack, loading, turns and its deferred return to the

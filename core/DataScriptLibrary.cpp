@@ -1,6 +1,7 @@
 #include "core/DataScriptLibrary.h"
 
 #include "core/DataLib.h"
+#include "core/LuaBarrier.h"
 
 #include <lua.hpp>
 
@@ -112,6 +113,5 @@ namespace
 
 void DataScriptLibrary::registerLibrary(lua_State* state)
 {
-    luaL_register(state, "DataLib", functions);
-    lua_pop(state, 1);
+    LuaBarrier::registerLibrary(state, "DataLib", functions);
 }

@@ -1,8 +1,8 @@
 #include "gui/GUIMenu.h"
 
 #include "core/Core.h"
-#include "core/GameState.h"
-#include "core/GameStateManager.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
 #include "core/SoundSystem.h"
 #include "core/StringTable.h"
 #include "gui/GUISLWindow.h"

@@ -1,7 +1,7 @@
 #include "gui/GUIMenuWindow.h"
 
-#include "core/GameState.h"
-#include "core/GameStateManager.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
 #include "core/ScriptSystem.h"
 #include "core/StringTable.h"
 #include "gui/GUISLWindow.h"

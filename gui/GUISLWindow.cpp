@@ -2,7 +2,7 @@
 
 #include "core/DataLib.h"
 #include "core/GameLog.h"
-#include "core/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "core/StringTable.h"
 #include "core/XmlException.h"
 #include "core/XmlFile.h"

@@ -5,6 +5,7 @@
 #include "core/SoundSystem.h"
 #include "gui/GUIStage.h"
 #include "platform/TextConverter.h"
+#include "core/LuaBarrier.h"
 
 #include <lua.hpp>
 
@@ -362,8 +363,7 @@ namespace
 
 void StoryScriptLibrary::registerLibrary(lua_State* state)
 {
-    luaL_register(state, "GUI", functions);
-    lua_pop(state, 1);
+    LuaBarrier::registerLibrary(state, "GUI", functions);
 }
 
 void StoryScriptLibrary::resetState()

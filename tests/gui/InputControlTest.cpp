@@ -1,8 +1,8 @@
 #include "MouseEvents.h"
 #include "ProbeScene.h"
 
-#include "core/InputControl.h"
-#include "core/InputListener.h"
+#include "gui/InputControl.h"
+#include "gui/InputListener.h"
 #include "gui/GUISystem.h"
 #include "support/GuiTest.h"
 

@@ -1,7 +1,7 @@
 #include "ScreensTest.h"
 
-#include "core/AVGState.h"
-#include "core/MenuState.h"
+#include "states/AVGState.h"
+#include "states/MenuState.h"
 #include "gui/GUIMenu.h"
 #include "gui/GUISLWindow.h"
 #include "gui/GUISystem.h"

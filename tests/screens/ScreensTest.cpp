@@ -1,6 +1,6 @@
 #include "ScreensTest.h"
 
-#include "core/AVGState.h"
+#include "states/AVGState.h"
 #include "gui/GUIMenuFactory.h"
 #include "gui/GUIMenuWindowFactory.h"
 #include "gui/GUIMessageBoxFactory.h"

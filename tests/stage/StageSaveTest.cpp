@@ -1,6 +1,6 @@
 #include "StageTest.h"
 
-#include "core/GameState.h"
+#include "states/GameState.h"
 #include "gui/GUIMenuWindow.h"
 #include "gui/GUISLWindow.h"
 #include "gui/GUISystem.h"

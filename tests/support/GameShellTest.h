@@ -3,7 +3,7 @@
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "core/DataLibTestLog.h"
-#include "core/GameStateManager.h"
+#include "states/GameStateManager.h"
 #include "core/ScriptSystem.h"
 #include "core/SoundSystem.h"
 #include "core/StringTable.h"

@@ -1,11 +1,11 @@
-#include "DataLibTestLog.h"
+#include "../core/DataLibTestLog.h"
 
-#include "core/AVGState.h"
+#include "states/AVGState.h"
 #include "core/DataLib.h"
-#include "core/GameState.h"
-#include "core/GameStateChangeGuard.h"
-#include "core/GameStateManager.h"
-#include "core/MenuState.h"
+#include "states/GameState.h"
+#include "states/GameStateChangeGuard.h"
+#include "states/GameStateManager.h"
+#include "states/MenuState.h"
 #include "core/ScriptSystem.h"
 #include "support/TestPaths.h"
 

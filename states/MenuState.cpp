@@ -1,4 +1,4 @@
-#include "core/MenuState.h"
+#include "states/MenuState.h"
 
 #include "core/GameLog.h"
 #include "gui/GUIScene.h"

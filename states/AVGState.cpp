@@ -1,4 +1,4 @@
-#include "core/AVGState.h"
+#include "states/AVGState.h"
 
 #include "core/DataLib.h"
 #include "core/GameLog.h"

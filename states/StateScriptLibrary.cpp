@@ -1,7 +1,8 @@
-#include "core/StateScriptLibrary.h"
+#include "states/StateScriptLibrary.h"
 
-#include "core/GameState.h"
-#include "core/GameStateManager.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
+#include "core/LuaBarrier.h"
 
 #include <lua.hpp>
 
@@ -43,6 +44,5 @@ namespace
 
 void StateScriptLibrary::registerLibrary(lua_State* state)
 {
-    luaL_register(state, "StateLib", functions);
-    lua_pop(state, 1);
+    LuaBarrier::registerLibrary(state, "StateLib", functions);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameState.h"
+#include "states/GameState.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "core/InputControl.h"
+#include "gui/InputControl.h"
 
 #include "core/GameLog.h"
-#include "core/InputListener.h"
+#include "gui/InputListener.h"
 #include "gui/GUISystem.h"
 
 #include <OgreOverlay.h>

@@ -1,13 +1,13 @@
-#include "core/GameStateManager.h"
+#include "states/GameStateManager.h"
 
 #include "battle/BattleState.h"
-#include "core/AVGState.h"
+#include "states/AVGState.h"
 #include "core/DataLib.h"
 #include "core/GameLog.h"
-#include "core/GameStateChangeGuard.h"
-#include "core/MenuState.h"
+#include "states/GameStateChangeGuard.h"
+#include "states/MenuState.h"
 #include "core/ScriptSystem.h"
-#include "core/StateScriptLibrary.h"
+#include "states/StateScriptLibrary.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "core/GameStateChangeGuard.h"
+#include "states/GameStateChangeGuard.h"
 
-#include "core/GameStateManager.h"
+#include "states/GameStateManager.h"
 
 GameStateChangeGuard::GameStateChangeGuard() : GameStateChangeGuard(GameStateManager::getSingleton()) {}
 

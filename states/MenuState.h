@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameState.h"
+#include "states/GameState.h"
 
 /// The main menu: its screen, with the logo sequence first when entered with "logo".
 class MenuState : public GameState
