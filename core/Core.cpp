@@ -1,12 +1,9 @@
 #include "core/Core.h"
 
-#include "states/AVGState.h"
+#include "battle/BattleState.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
 #include "core/GameLog.h"
-#include "states/GameState.h"
-#include "states/GameStateManager.h"
-#include "gui/InputControl.h"
 #include "core/ScriptSystem.h"
 #include "core/SoundSystem.h"
 #include "core/StringTable.h"
@@ -16,7 +13,9 @@
 #include "gui/GUISLWindowFactory.h"
 #include "gui/GUIStageFactory.h"
 #include "gui/GUISystem.h"
+#include "gui/InputControl.h"
 #include "gui/LoadSceneFactory.h"
+#include "gui/StoryScriptLibrary.h"
 #include "platform/CrashReporter.h"
 #include "platform/GraphicsPlatform.h"
 #include "platform/InputDevices.h"
@@ -24,6 +23,10 @@
 #include "platform/ParticleSystemManager.h"
 #include "platform/PathResolver.h"
 #include "platform/SoundPlayerFactory.h"
+#include "states/AVGState.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
+#include "states/MenuState.h"
 
 #include <Ogre.h>
 #include <Overlay/OgreOverlay.h>
@@ -129,8 +132,9 @@ bool Core::startUp(bool fullScreen)
         return false;
     }
 
-    // Step 1: the script system, the game's one Lua state with the library "GUI".
+    // Step 1: the script system, the game's one Lua state, and in it the story stage's library "GUI".
     scriptSystem = new ScriptSystem();
+    StoryScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 2: the data store (library "DataLib"); the general data file first, so its elements win over
     // the language files, which only add what is still missing.
@@ -238,8 +242,12 @@ bool Core::startUp(bool fullScreen)
 
     // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
 
-    // Step 24: the game-state machine (library "StateLib"), then the menu with the logo.
+    // Step 24: the game-state machine (library "StateLib") with the factories of its three states, then the
+    // menu with the logo.
     gameStateManager = new GameStateManager();
+    gameStateManager->registerFactory(GameState::Menu, [] { return new MenuState(); });
+    gameStateManager->registerFactory(GameState::Story, [] { return new AVGState(); });
+    gameStateManager->registerFactory(GameState::Battle, [] { return new BattleState(); });
     gameStateManager->changeState("logo", GameState::Menu);
 
     // Step 25: the frame timer.

@@ -2,7 +2,6 @@
 
 #include "core/DataLib.h"
 #include "core/GameLog.h"
-#include "gui/StoryScriptLibrary.h"
 
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
@@ -97,7 +96,6 @@ ScriptSystem::ScriptSystem()
     lua_atpanic(luaState, panic);
     luaL_openlibs(luaState);
     contextStack.push_back(std::string());
-    StoryScriptLibrary::registerLibrary(luaState);
 }
 
 ScriptSystem::~ScriptSystem() { lua_close(luaState); }

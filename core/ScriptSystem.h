@@ -25,7 +25,8 @@ public:
     /// wait is over. Its result is ignored.
     using WaitCallback = std::function<void()>;
 
-    /// Creates the Lua state with every standard library and the story library "GUI".
+    /// Creates the Lua state with every standard library. The game's own libraries are registered by their
+    /// owners: the start-up registers the story library "GUI" right after this.
     ScriptSystem();
     ~ScriptSystem();
 

@@ -1,5 +1,6 @@
 #include "core/Core.h"
 #include "core/FrameTimer.h"
+#include "core/ScriptSystem.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ParticleSystemManager.h"
 #include "support/GameFolderCopy.h"
@@ -117,6 +118,14 @@ TEST_F(CoreStartUp, startUpShouldMakeCameraSceneAndClocks)
     EXPECT_FLOAT_EQ(FrameTimer::getSingleton().rate, 60.0f);
     EXPECT_NE(core->keyboard, nullptr);
     EXPECT_NE(core->mouse, nullptr);
+}
+
+TEST_F(CoreStartUp, startUpShouldRegisterStoryDataAndStateLibrariesInTheOneLuaState)
+{
+    ScriptSystem& scripts = ScriptSystem::getSingleton();
+    EXPECT_EQ(scripts.runStatement("assert(type(GUI.ShowText) == 'function' and type(GUI.Wait) == 'function')"), "");
+    EXPECT_EQ(scripts.runStatement("assert(type(DataLib.SetData) == 'function')"), "");
+    EXPECT_EQ(scripts.runStatement("assert(type(StateLib.AvgState) == 'function')"), "");
 }
 
 TEST_F(CoreStartUp, debugOverlayShouldBeHiddenAndUpdateStatsShouldWriteSixCaptions)

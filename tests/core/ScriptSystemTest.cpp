@@ -460,10 +460,12 @@ namespace
         EXPECT_EQ("", scripts.currentContext());
     }
 
-    TEST_F(ScriptSystemTest, stateShouldHoldStandardLibrariesAndGameLibraries)
+    TEST_F(ScriptSystemTest, stateShouldHoldStandardLibrariesAndDataLibButNoLibraryOfHigherFloors)
     {
         EXPECT_EQ("", scripts.runStatement("assert(string.format and table.concat and math.floor and io.open and "
                                            "os.time and debug.traceback and coroutine.create and package.path)"));
-        EXPECT_EQ("", scripts.runStatement("assert(type(GUI) == 'table' and type(DataLib.SetData) == 'function')"));
+        EXPECT_EQ("", scripts.runStatement("assert(type(DataLib.SetData) == 'function')"));
+        // The story library belongs to the GUI: the start-up registers it, not the script system.
+        EXPECT_EQ("", scripts.runStatement("assert(GUI == nil and StateLib == nil)"));
     }
 }
