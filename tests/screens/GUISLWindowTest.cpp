@@ -227,6 +227,39 @@ TEST_F(GUISLWindowTest, savingShouldStoreTheTypedNameShownAsTypedInTheSlot)
     EXPECT_EQ(MyGUI::TextIterator::getOnlyText(again->getSlotText(6)->getCaption()).asUTF8(), "雁门关 #2");
 }
 
+// The fonts draw the characters a player can meet (GB2312 and the game's own texts); anything else a player
+// types shows the fonts' substitute glyph, and is kept as typed.
+TEST_F(GUISLWindowTest, typedNameWithCharactersNoFontDrawsShouldShowSubstituteGlyphAndBeSavedAsTyped)
+{
+    // 丂 and 한 are outside the fonts' set, 😀 outside the basic plane; 关 is in it.
+    const MyGUI::UString typed("丂한😀关");
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(5));
+    MyGUI::EditBox* box = nameBox(window);
+    box->setOnlyText("");
+    MyGUI::InputManager::getInstance().setKeyFocusWidget(box);
+    for (MyGUI::UString::const_iterator code = typed.begin(); code != typed.end(); code.moveNext())
+        MyGUI::InputManager::getInstance().injectKeyPress(MyGUI::KeyCode::None, code.getCharacter());
+    env().renderFrames();
+    EXPECT_EQ(box->getOnlyText(), typed);
+
+    auto* font = MyGUI::FontManager::getInstance().getByName(box->getFontName());
+    ASSERT_NE(font, nullptr);
+    const MyGUI::GlyphInfo* substitute = font->getGlyphInfo(9633); // □
+    ASSERT_NE(substitute, nullptr);
+    EXPECT_EQ(substitute->codePoint, 9633u);
+    EXPECT_EQ(font->getGlyphInfo(0x4E02), substitute);
+    EXPECT_EQ(font->getGlyphInfo(0xD55C), substitute);
+    EXPECT_EQ(font->getGlyphInfo(0x5173)->codePoint, 0x5173u);
+
+    click(button(window, "YesButton"));
+    finish();
+    GUISLWindow* again = open("load");
+    env().renderFrames();
+    EXPECT_EQ(again->getSlotText(5)->getUserString("FileName"), typed.asUTF8());
+    EXPECT_EQ(MyGUI::TextIterator::getOnlyText(again->getSlotText(5)->getCaption()), typed);
+}
+
 TEST_F(GUISLWindowTest, readingSlotTitlesShouldLeaveTheSystemConfigDocumentAlone)
 {
     data->setString("SystemConfig/Chapter/Flag", std::string("kept"), true);

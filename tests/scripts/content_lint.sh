@@ -7,7 +7,9 @@
 #     (Core.h, Core.cpp), which wires every floor together; gui/ and states/ nothing of the battle; and the
 #     battle's rules build without the engine: a battle/ file includes neither OGRE, MyGUI nor OIS, not even
 #     through headers of ours, unless engine_battle_files.txt names it;
-#   - the audio maker makes the same files on every run (two runs of a few of its sounds, byte for byte).
+#   - the audio maker makes the same files on every run (two runs of a few of its sounds, byte for byte);
+#   - every font draws every character of the game's texts (chapters, string tables, data, layouts), so no
+#     line shows the substitute glyph (glyph_coverage.lua).
 # Arguments: the game folder and a folder for this test's output.
 set -euo pipefail
 
@@ -18,7 +20,7 @@ SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 failures=0
 fail() { echo "content_lint: $*" >&2; failures=$((failures + 1)); }
 
-for tool in xmllint luacheck sox lame cmp; do
+for tool in xmllint luacheck lua5.1 sox lame cmp; do
   command -v $tool >/dev/null || { echo "content_lint: needs $tool" >&2; exit 1; }
 done
 
@@ -105,6 +107,20 @@ done
 for sound in sound/page.mp3 sound/sword.mp3 sound/click.wav; do
   cmp -s "$OUT/audio1/$sound" "$OUT/audio2/$sound" || fail "two runs of the audio maker made different $sound"
 done
+
+# ---- Every character of the texts has its glyph ----------------------------------------------------------
+
+FONTS="$GAME_DIR/media/gui/Kestrion_Fonts.xml"
+TEXTS=()
+while IFS= read -r -d '' file; do TEXTS+=("$file"); done < <(find "$GAME_DIR/media" \( -name '*.lua' -o -name '*.xml' \
+  -o -name '*.layout' \) ! -name Kestrion_Fonts.xml -print0 | sort -z)
+lua5.1 "$SOURCE_DIR/tests/scripts/glyph_coverage.lua" "$FONTS" "${TEXTS[@]}" >"$OUT/glyphs.txt" 2>&1 ||
+  { cat "$OUT/glyphs.txt" >&2; fail "some characters of the game's texts have no glyph (above)"; }
+# The check itself must see a character the fonts lack: 丂 is not in GB2312.
+printf "GUI.ShowText('丂', 1);\n" >"$OUT/rare_character.lua"
+if lua5.1 "$SOURCE_DIR/tests/scripts/glyph_coverage.lua" "$FONTS" "$OUT/rare_character.lua" >/dev/null 2>&1; then
+  fail "the glyph check did not see a character that no font draws"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "content_lint: all checks passed"
