@@ -127,6 +127,20 @@ click_for_change() {
   fail "clicking at $x,$y never changed the window for $picture"
 }
 
+# One step of the chapter: clicks the page spot, with the hand parked in between, until the dialog box moves
+# (the rest of a line shows at once, or the page turns), and keeps the picture of that moment as OUT/page.ppm.
+# A click while the text is still typed is a step too: it shows the line at once.
+turn_page() {
+  park_hand
+  shot before-page.ppm
+  for _ in 1 2 3 4 5 6; do
+    click_at $PAGE_SPOT
+    park_hand
+    "$watch" until "$window" $DIALOG "$OUT/before-page.ppm" far 0.002 15 "$OUT/page.ppm" && return 0
+  done
+  fail "clicking the stage never moved the dialog box"
+}
+
 # A value of the StoryData of a save file.
 saved_value() {
   grep -o "<$2 value=\"[^\"]*\"" "$1" | head -1 | sed 's/.*value="\(.*\)"/\1/'
@@ -221,19 +235,19 @@ done
 keep typing
 say "text is typed"
 
-# Clicks turn the pages, one at a time, until the village shows.
-click_for_change $PAGE_SPOT 120 $DIALOG page.ppm
-for _ in $(seq 1 40); do
-  shows_background page.ppm bg_village_dawn && break
-  click_for_change $PAGE_SPOT 120 $DIALOG page.ppm page.ppm
+# Clicks turn the pages until the village shows.
+for _ in $(seq 1 80); do
+  turn_page
+  shot now.ppm
+  shows_background now.ppm bg_village_dawn && break
 done
 wait_for_background 120 bg_village_dawn village.ppm
 keep village
 say "clicks turned the pages and the pictures changed"
 
 # A few more pages, then the game waits for a click with nothing left running.
-for _ in $(seq 1 6); do
-  click_for_change $PAGE_SPOT 120 $DIALOG page.ppm page.ppm
+for _ in $(seq 1 12); do
+  turn_page
 done
 park_hand
 wait_for_click_wait 120 saved.ppm
@@ -292,7 +306,8 @@ while ((SECONDS < deadline)); do
     mv "$OUT/chapter2.ppm" "$OUT/last-move.ppm"
     last_move=$SECONDS
   fi
-  sleep 0.2
+  # Looking less often leaves the machine to the game, which runs the chapter at one character a frame.
+  sleep 1
 done
 xdotool keyup Control_L
 [ -n "$reached" ] || fail "holding left Ctrl did not run the chapter through into the next one"

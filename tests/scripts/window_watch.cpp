@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,14 +91,18 @@ namespace
         const int green = shiftOf(image->green_mask);
         const int blue = shiftOf(image->blue_mask);
         unsigned char* out = picture.rgb.data();
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
         for (int y = 0; y < picture.height; ++y)
+        {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
             for (int x = 0; x < picture.width; ++x)
             {
-                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
                 *out++ = static_cast<unsigned char>((pixel & image->red_mask) >> red);
                 *out++ = static_cast<unsigned char>((pixel & image->green_mask) >> green);
                 *out++ = static_cast<unsigned char>((pixel & image->blue_mask) >> blue);
             }
+        }
         XDestroyImage(image);
         return true;
     }
