@@ -493,21 +493,18 @@ bool GUIStage::isAnswered() const
 
 void GUIStage::keyPressed(const OIS::KeyEvent& event)
 {
+    // Ctrl is followed as it is held, wherever it was pressed; it skips only while no window is over the
+    // stage (isSkipping), so holding it on through a closing window skips again after it.
+    if (event.key == OIS::KC_LCONTROL)
+    {
+        skipHeld = true;
+        return;
+    }
     // Keys meant for a window over the stage do not turn its pages behind it.
     if (!answersPlayer())
         return;
-    switch (event.key)
-    {
-    case OIS::KC_RETURN:
-    case OIS::KC_SPACE:
+    if (event.key == OIS::KC_RETURN || event.key == OIS::KC_SPACE)
         answerClick();
-        break;
-    case OIS::KC_LCONTROL:
-        skipHeld = true;
-        break;
-    default:
-        break;
-    }
 }
 
 void GUIStage::keyReleased(const OIS::KeyEvent& event)

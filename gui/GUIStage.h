@@ -68,7 +68,7 @@ public:
     void notify(const std::string& message) override;
     void update() override;
     int getType() override;
-    /// Return and Space answer a text wait; left Ctrl held skips.
+    /// Return and Space answer a text wait (not while a window is over the stage); left Ctrl held skips.
     void keyPressed(const OIS::KeyEvent& event) override;
     void keyReleased(const OIS::KeyEvent& event) override;
     /// A save/load window still open becomes its own opener; the music fades out over a second.

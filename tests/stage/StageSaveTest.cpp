@@ -656,6 +656,28 @@ INSTANTIATE_TEST_SUITE_P(
                       OverButtonCase{"SystemMenu", "SystemButton"}),
     [](const ::testing::TestParamInfo<OverButtonCase>& info) { return std::string(info.param.name); });
 
+TEST_F(StageSaveTest, ctrlPressedWhileTheWindowClosesAndHeldOnShouldSkipOnceItHasClosed)
+{
+    playToCursor(ClearingChapter);
+    click(widget("SaveButton"));
+    GUISLWindow* window = fadedInWindow();
+    ASSERT_NE(window, nullptr);
+    click(widgetOf<MyGUI::Button>(window, "NoButton"));
+    screenFrame(5);
+
+    press(OIS::KC_LCONTROL); // the window is still fading out
+    frame(1);
+    EXPECT_EQ(shownText(), "旧的一页。") << "no skipping while the window is there";
+    untilWindowClosed();
+    int frames = 0;
+    for (; frames < 500 && shownText() != "新的一页。"; ++frames)
+        frame(1);
+
+    EXPECT_EQ(shownText(), "新的一页。");
+    EXPECT_LT(frames, 30) << "Ctrl, held on, skips once the window has gone";
+    release(OIS::KC_LCONTROL);
+}
+
 TEST_F(StageSaveTest, aClickMadeBehindTheSystemMenuShouldNotTurnThePageUntilTheMenuCloses)
 {
     playToCursor(Chapter); // the page waits for its click with the page cursor
