@@ -141,6 +141,15 @@ namespace
             untilWindowClosed();
         }
 
+        /// Frames of 1 ms until the clearing chapter shows its second page; 500 when it never does.
+        int millisecondFramesUntilTheNextPage()
+        {
+            int frames = 0;
+            for (; frames < 500 && shownText() != "新的一页。"; ++frames)
+                frame(1);
+            return frames;
+        }
+
         void cancelWindow()
         {
             GUISLWindow* window = fadedInWindow();
@@ -641,12 +650,9 @@ TEST_P(StageHeldCtrlBehindAWindow, heldCtrlShouldNotRunTheChapterOnBehindTheWind
     EXPECT_TRUE(script->isWaiting());
 
     closeTheWindow();
-    int frames = 0;
-    for (; frames < 500 && shownText() != "新的一页。"; ++frames)
-        frame(1);
 
-    EXPECT_EQ(shownText(), "新的一页。");
-    EXPECT_LT(frames, 30) << "Ctrl, still held, skips again: a character a frame, not one every 100 ms";
+    EXPECT_LT(millisecondFramesUntilTheNextPage(), 30)
+        << "Ctrl, still held, skips again: a character a frame, not one every 100 ms";
     release(OIS::KC_LCONTROL);
 }
 
@@ -669,12 +675,8 @@ TEST_F(StageSaveTest, ctrlPressedWhileTheWindowClosesAndHeldOnShouldSkipOnceItHa
     frame(1);
     EXPECT_EQ(shownText(), "旧的一页。") << "no skipping while the window is there";
     untilWindowClosed();
-    int frames = 0;
-    for (; frames < 500 && shownText() != "新的一页。"; ++frames)
-        frame(1);
 
-    EXPECT_EQ(shownText(), "新的一页。");
-    EXPECT_LT(frames, 30) << "Ctrl, held on, skips once the window has gone";
+    EXPECT_LT(millisecondFramesUntilTheNextPage(), 30) << "Ctrl, held on, skips once the window has gone";
     release(OIS::KC_LCONTROL);
 }
 
