@@ -2,13 +2,16 @@
 
 #include "battle/BattleMap.h"
 #include "battle/MapFile.h"
+#include "battle/Squad.h"
 #include "battle/SquadDataManager.h"
+#include "battle/SquadManager.h"
 #include "core/DataLib.h"
 #include "core/GameLog.h"
 #include "core/ScriptSystem.h"
 #include "core/SoundSystem.h"
 #include "core/StringTable.h"
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -18,6 +21,9 @@ namespace
     const std::string particleInfo = mapData + "MapParticleInfo";
     const std::string teamPath = "GameData/BattleData/Team/Team";
     const std::string battleList = SquadDataManager::BattleList;
+
+    // The cell (x and y) where the player's squads of a new battle wait to be deployed.
+    constexpr int ReserveCell = -10;
 
     // Squads other than the line infantry (type 0) enter a battle spread out.
     constexpr int lineFormation = 0;
@@ -214,11 +220,19 @@ void LoadSquadList(const std::string& listPath)
         data.getInt(record + "/GridY", gridY);
         data.getInt(record + "/Direction", direction);
         data.getInt(record + "/Formation", formation);
-        // SquadManager and SquadModelManager join here: a Squad (id, SquadManager::nextModelId, gridX, gridY)
-        // appended to SquadManager::squads; its model by SquadModelManager::createModel (id, record, model id,
-        // gridX, gridY, direction, formation, Squad::figureCount), hidden when the player's side does not see
-        // the squad, then setFormation (formation, at once) and setDirection (direction); "Grapid" := the model
-        // id; nextModelId += 1.
+        SquadManager& manager = SquadManager::getSingleton();
+        const int modelId = manager.nextModelId;
+        manager.squads.push_back(std::make_unique<Squad>(id, modelId, gridX, gridY));
+        Squad& squad = *manager.squads.back();
+        // The dead flag is not saved: a squad without soldiers died before the save and stays dead.
+        if (squad.getUnitNumber() <= 0)
+            squad.markDead();
+        // SquadModelManager joins here: its model by SquadModelManager::createModel (id, record, modelId, gridX,
+        // gridY, direction, formation, squad.figureCount()), hidden when the squad is dead or the player's side
+        // (teamRelationIndex(1)) does not see it, then setFormation (formation, at once) and setDirection
+        // (direction).
+        data.setInt(record + "/Grapid", modelId, true);
+        manager.nextModelId += 1;
     }
 }
 
@@ -241,16 +255,20 @@ void LoadBattleSquads(bool isNew)
         data.copy(enabled + "/" + id, record, true);
         const int formation = entryFormation(data, record);
         data.setString(record + "/TeamId", std::string("Team1"), true);
-        // SquadManager joins here: "Grapid" := SquadManager::nextModelId.
+        SquadManager& manager = SquadManager::getSingleton();
+        const int modelId = manager.nextModelId;
+        data.setInt(record + "/Grapid", modelId, true);
         data.setInt(record + "/CreateType", 0, true);
         data.setInt(record + "/Direction", 0, true);
         data.setInt(record + "/Formation", formation, true);
         data.setFloat(record + "/ActionPoint", 0.0f, true);
         data.setInt(record + "/WoundNum", 0, true);
-        // SquadManager and SquadModelManager join here: a Squad (id, nextModelId, -10, -10) appended to
-        // SquadManager::reserveSquads; its model by SquadModelManager::createModel (id, record, model id, -10,
-        // -10, direction 0, formation 0, Squad::figureCount), then setFormation (formation, at once) and
-        // setDirection (0); nextModelId += 1.
+        // Off the map until deployment places it.
+        manager.reserveSquads.push_back(std::make_unique<Squad>(id, modelId, ReserveCell, ReserveCell));
+        // SquadModelManager joins here: its model by SquadModelManager::createModel (id, record, modelId, -10,
+        // -10, direction 0, formation 0, figureCount of the new squad), then setFormation (formation, at once)
+        // and setDirection (0).
+        manager.nextModelId += 1;
     }
 }
 

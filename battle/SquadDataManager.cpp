@@ -4,6 +4,7 @@
 #include "battle/ModifierAttribute.h"
 #include "battle/ModifierType.h"
 #include "battle/ModifierValues.h"
+#include "battle/TriggerList.h"
 #include "core/DataLib.h"
 #include "core/GameLog.h"
 #include "core/ScriptSystem.h"
@@ -393,4 +394,31 @@ bool SquadDataManager::getModifierTotal(const std::string& squadPath, int attrib
         break;
     }
     return true;
+}
+
+std::string SquadDataManager::addSquadTrigger(const std::string& squadPath, const std::string& type,
+                                              const std::string& file, const std::string& function,
+                                              const std::string& context)
+{
+    if (!isSquadRecord(squadPath))
+    {
+        GameLog::critical("Cannot add the trigger " + type + " (" + function + "): " + squadPath + " is no squad record");
+        return std::string();
+    }
+    return TriggerList::add(squadPath + "/Trigger", type, file, function, context);
+}
+
+void SquadDataManager::removeSquadTrigger(const std::string& squadPath, const std::string& triggerId)
+{
+    TriggerList::remove(squadPath + "/Trigger", triggerId);
+}
+
+void SquadDataManager::activateSquadTrigger(const std::string& squadPath, const std::string& triggerId)
+{
+    TriggerList::setActive(squadPath + "/Trigger", triggerId, true);
+}
+
+void SquadDataManager::disableSquadTrigger(const std::string& squadPath, const std::string& triggerId)
+{
+    TriggerList::setActive(squadPath + "/Trigger", triggerId, false);
 }

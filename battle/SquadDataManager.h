@@ -13,9 +13,9 @@ struct ModifierValues;
 /// battle, "GameData/StoryData/SquadData/EnableSquad/" + id in the story. The manager keeps no state of its own;
 /// everything lives in the records, so it is saved and loaded with the game.
 ///
-/// NOTE: the operations that scripts reach with a squad path (particles, modifiers, effects) act only on a
-/// path that is an existing record of one of the squad lists: writing with creation on any other path would
-/// make a phantom squad record that a continued save then turns into a squad.
+/// NOTE: the operations that scripts reach with a squad path (particles, modifiers, effects, triggers) act only
+/// on a path that is an existing record of one of the squad lists: writing with creation on any other path
+/// would make a phantom squad record that a continued save then turns into a squad.
 class SquadDataManager : public velkai::VxSingleton<SquadDataManager>
 {
 public:
@@ -67,6 +67,17 @@ public:
     /// 2 the pools after the guard, 3 the guard left over (or the penalty that got through). False, result
     /// unchanged, without entries or for an attribute outside 0 .. 9; another mode writes nothing.
     bool getModifierTotal(const std::string& squadPath, int attribute, int mode, float* result);
+
+    /// A new, inactive trigger ("T" + number) in the squad's "Trigger" list, run at the start or end of its
+    /// team's turn (type "TurnStart" or "TurnEnd") with file, function and context; its id, or the empty text,
+    /// logged, when the path is no squad record.
+    std::string addSquadTrigger(const std::string& squadPath, const std::string& type, const std::string& file,
+                                const std::string& function, const std::string& context);
+    /// Deletes a squad trigger; an id that is not there changes nothing.
+    void removeSquadTrigger(const std::string& squadPath, const std::string& triggerId);
+    /// Switch an existing squad trigger on or off; an id that is not there changes nothing.
+    void activateSquadTrigger(const std::string& squadPath, const std::string& triggerId);
+    void disableSquadTrigger(const std::string& squadPath, const std::string& triggerId);
 
 private:
     void writeModifier(const std::string& entry, int type, const float* values);

@@ -3,6 +3,9 @@
 #include "battle/AVGScriptLibrary.h"
 #include "battle/BattleMap.h"
 #include "battle/SquadDataManager.h"
+#include "battle/SquadManager.h"
+#include "battle/TriggerManager.h"
+#include "battle/TriggerScriptLibrary.h"
 #include "states/AVGState.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -72,8 +75,12 @@ Core::~Core()
     delete gameStateManager;
     gameStateManager = nullptr;
     // The battle managers, after the game states that use them; in the reverse order of their making.
+    delete triggerManager;
+    triggerManager = nullptr;
     delete battleMap;
     battleMap = nullptr;
+    delete squadManager;
+    squadManager = nullptr;
     delete squadDataManager;
     squadDataManager = nullptr;
     delete inputControl;
@@ -245,11 +252,15 @@ bool Core::startUp(bool fullScreen)
     // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
     //     GUIBillBoardManager), Terrain, TriggerManager, CameraController.
     squadDataManager = new SquadDataManager();
-    // SquadManager joins here.
+    squadManager = new SquadManager();
     battleMap = new BattleMap();
-    // SquadModelManager (with GUIBillBoardManager), Terrain, TriggerManager and CameraController join here.
+    // SquadModelManager (with GUIBillBoardManager) and Terrain join here.
+    triggerManager = new TriggerManager();
+    // CameraController joins here.
 
-    // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
+    // Step 23, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
+    TriggerScriptLibrary::registerLibrary(scriptSystem->getLuaState());
+    // "ScriptCommonLib" and "SkillLib" join here.
 
     // Step 24: the game-state machine (library "StateLib"), then the menu with the logo.
     gameStateManager = new GameStateManager();

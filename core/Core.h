@@ -39,6 +39,8 @@ class InputControl;
 class ScriptSystem;
 class SoundSystem;
 class SquadDataManager;
+class SquadManager;
+class TriggerManager;
 
 /// The game program's application object: builds every manager in a fixed order, runs the frame loop,
 /// tears the shell down, and makes and destroys the particle systems for the rest of the game.
@@ -109,7 +111,9 @@ protected:
     DataLib* dataLib = nullptr;
     FrameTimer* frameTimer = nullptr;
     SquadDataManager* squadDataManager = nullptr;
+    SquadManager* squadManager = nullptr;
     BattleMap* battleMap = nullptr;
+    TriggerManager* triggerManager = nullptr;
 
     const platform::PerformanceCounter& counter;
     Ogre::LogManager* logManager = nullptr;

@@ -210,6 +210,7 @@ void BattleTest::SetUp()
     ASSERT_TRUE(data->load(DataLib::StaticData, scratch + "/tables.xml", true));
     strings = std::make_unique<StringTable>();
     squads = std::make_unique<SquadDataManager>();
+    squadManager = std::make_unique<SquadManager>();
     map = std::make_unique<BattleMap>();
     sound = std::make_unique<SoundSystem>();
     auto musicPlayer = std::make_unique<FakeSoundPlayer>("music");
@@ -223,6 +224,7 @@ void BattleTest::TearDown()
     EXPECT_EQ(0, lua_gettop(script->getLuaState()));
     sound.reset();
     map.reset();
+    squadManager.reset();
     squads.reset();
     strings.reset();
     data.reset();

@@ -4,6 +4,7 @@
 
 #include "battle/BattleMap.h"
 #include "battle/SquadDataManager.h"
+#include "battle/SquadManager.h"
 #include "core/DataLib.h"
 #include "core/ScriptSystem.h"
 #include "core/SoundSystem.h"
@@ -18,8 +19,8 @@
 
 /// The battle rules' managers as the start-up makes them, without a window: the script system (with "AVGLib"
 /// and the test helpers below), the data store holding the test tables, the string table, the battle map, the
-/// squad records and sound with fake players. Each test runs in <scratch>/bin, so the map folder
-/// ".\..\Media\Map\" is <scratch>/media/Map.
+/// squad records, the squad registry and sound with fake players. Each test runs in <scratch>/bin, so the map
+/// folder ".\..\Media\Map\" is <scratch>/media/Map.
 ///
 /// Script files come through the engine's resource groups, as in the game: the test scripts (test_*.lua, see
 /// BattleTest.cpp) and the game's own media/scripts. Lua helpers for them:
@@ -56,6 +57,7 @@ protected:
     std::unique_ptr<StringTable> strings;
     std::unique_ptr<BattleMap> map;
     std::unique_ptr<SquadDataManager> squads;
+    std::unique_ptr<SquadManager> squadManager;
     std::unique_ptr<SoundSystem> sound;
     FakeSoundPlayer* music = nullptr;
 
