@@ -2,7 +2,6 @@
 
 #include "battle/ModifierAttribute.h"
 #include "battle/SquadManager.h"
-#include "battle/TriggerScriptLibrary.h"
 #include "support/TestPaths.h"
 
 #include <OgreResourceGroupManager.h>
@@ -139,9 +138,7 @@ void BattleFlowTest::SetUp()
 {
     BattleTest::SetUp();
     serveTriggerScripts();
-    triggers = std::make_unique<TriggerManager>();
     lua_State* state = script->getLuaState();
-    TriggerScriptLibrary::registerLibrary(state);
     lua_register(state, "inBattle", luaInBattle);
     lua_register(state, "killSquad", luaKillSquad);
     states = std::make_unique<FlowStateManager>(journal);
@@ -152,7 +149,6 @@ void BattleFlowTest::TearDown()
 {
     currentStates = nullptr;
     states.reset();
-    triggers.reset();
     BattleTest::TearDown();
 }
 

@@ -66,8 +66,7 @@ private:
     FlowJournal& journal;
 };
 
-/// The battle rules with everything a running battle reaches: the squad registry, the trigger manager with
-/// "TriggerLib", and a state machine whose battles are real. The trigger test scripts (test_trigger*.lua) are
+/// The battle rules with a state machine whose battles are real. The trigger test scripts (test_trigger*.lua) are
 /// served like the game's. Lua helpers beside BattleTest's:
 ///   inBattle()     whether the current game state is a battle
 ///   killSquad(id)  marks the squad dead and fires the "UnitDead" triggers for it, as combat does
@@ -111,6 +110,5 @@ protected:
     static std::string path(const std::string& id) { return std::string(Squad::ListPath) + "/" + id; }
 
     FlowJournal journal;
-    std::unique_ptr<TriggerManager> triggers;
     std::unique_ptr<FlowStateManager> states;
 };

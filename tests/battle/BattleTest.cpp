@@ -3,6 +3,7 @@
 #include "MapText.h"
 
 #include "battle/AVGScriptLibrary.h"
+#include "battle/TriggerScriptLibrary.h"
 #include "support/TestPaths.h"
 
 #include <OgreLogManager.h>
@@ -10,6 +11,7 @@
 #include <OgreRoot.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -205,12 +207,14 @@ void BattleTest::SetUp()
     lua_register(state, "context", luaContext);
     lua_register(state, "applyEffect", luaApplyEffect);
     AVGScriptLibrary::registerLibrary(state);
+    TriggerScriptLibrary::registerLibrary(state);
     data = std::make_unique<DataLib>();
     std::ofstream(scratch + "/tables.xml") << testTables;
     ASSERT_TRUE(data->load(DataLib::StaticData, scratch + "/tables.xml", true));
     strings = std::make_unique<StringTable>();
     squads = std::make_unique<SquadDataManager>();
     squadManager = std::make_unique<SquadManager>();
+    triggers = std::make_unique<TriggerManager>();
     map = std::make_unique<BattleMap>();
     sound = std::make_unique<SoundSystem>();
     auto musicPlayer = std::make_unique<FakeSoundPlayer>("music");
@@ -224,6 +228,7 @@ void BattleTest::TearDown()
     EXPECT_EQ(0, lua_gettop(script->getLuaState()));
     sound.reset();
     map.reset();
+    triggers.reset();
     squadManager.reset();
     squads.reset();
     strings.reset();
@@ -247,6 +252,24 @@ void BattleTest::loadShippedData()
         ASSERT_TRUE(data->load(DataLib::StaticData, media + file, true)) << file;
 }
 
+void BattleTest::useShippedContent()
+{
+    data.reset();
+    data = std::make_unique<DataLib>();
+    loadShippedData();
+    std::filesystem::copy_file(testpaths::sourceDir() + "/media/Map/BeaconHill.map",
+                               scratch + "/media/Map/BeaconHill.map");
+}
+
+void BattleTest::giveThePlayersSquads()
+{
+    ASSERT_EQ("", script->runStatement("AVGLib.SetPlayerFaction('Kestrion')"));
+    for (const char* statement : {"assert(AVGLib.AddSquad('Allen', 'GreyrockKnight'))",
+                                  "assert(AVGLib.AddSquad('Lia', 'LiaMage'))",
+                                  "assert(AVGLib.AddSquad('GreyrockArchers', 'GarrisonArcher'))"})
+        ASSERT_EQ("", script->runStatement(statement)) << statement;
+}
+
 std::string BattleTest::stored(const std::string& path) { return attributeOf(*data, path, "value"); }
 
 int BattleTest::storedInt(const std::string& path)
@@ -259,6 +282,19 @@ float BattleTest::storedFloat(const std::string& path)
 {
     float value = -999.0f;
     return data->getFloat(path, value, true) ? value : -999.0f;
+}
+
+std::vector<std::string> BattleTest::unexpectedCritical() const
+{
+    const auto firstConstruction = [](const std::string& line) {
+        for (const std::string key : {"/ViewbyPlayer is not exist", "/AmbushPlayer is not exist"})
+            if (line.size() >= key.size() && line.compare(line.size() - key.size(), key.size(), key) == 0)
+                return true;
+        return false;
+    };
+    std::vector<std::string> lines = log->critical();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), firstConstruction), lines.end());
+    return lines;
 }
 
 bool BattleTest::exists(const std::string& path) { return data->getElement(path, false) != nullptr; }

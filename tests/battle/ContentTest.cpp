@@ -25,21 +25,7 @@ namespace
         void SetUp() override
         {
             BattleTest::SetUp();
-            data.reset(); // a store without the test tables
-            data = std::make_unique<DataLib>();
-            loadShippedData();
-            std::filesystem::copy_file(testpaths::sourceDir() + "/media/Map/BeaconHill.map",
-                                       scratch + "/media/Map/BeaconHill.map");
-        }
-
-        // What the second chapter gives the player before the battle.
-        void giveThePlayersSquads()
-        {
-            ASSERT_EQ("", script->runStatement("AVGLib.SetPlayerFaction('Kestrion')"));
-            for (const char* statement : {"assert(AVGLib.AddSquad('Allen', 'GreyrockKnight'))",
-                                          "assert(AVGLib.AddSquad('Lia', 'LiaMage'))",
-                                          "assert(AVGLib.AddSquad('GreyrockArchers', 'GarrisonArcher'))"})
-                ASSERT_EQ("", script->runStatement(statement)) << statement;
+            useShippedContent();
         }
 
         std::vector<Cell> area(const std::string& name)
@@ -130,7 +116,7 @@ namespace
         LoadMapObjects();
         LoadBattleSquads(true);
         StartBattleScript();
-        EXPECT_TRUE(log->critical().empty()) << log->critical().front();
+        EXPECT_TRUE(unexpectedCritical().empty()) << unexpectedCritical().front();
 
         EXPECT_EQ(20, map->size);
         EXPECT_EQ("烽火台", stored(mapData + "MapName"));

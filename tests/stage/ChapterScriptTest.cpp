@@ -97,6 +97,22 @@ TEST_F(ChapterScriptTest, secondChapterShouldPlayThroughWithoutError)
     EXPECT_THAT(log->critical(), IsEmpty());
 }
 
+// The beacon hill battle leads into the third chapter, which tells how it was won.
+TEST_F(ChapterScriptTest, thirdChapterShouldPlayThroughWithoutErrorAfterEitherVictory)
+{
+    for (const char* result : {"held", "routed"})
+    {
+        SCOPED_TRACE(result);
+        ASSERT_EQ(run(std::string("DataLib.SetData('GameData/StoryData/Chapter2/BattleResult', 'S', '") + result +
+                      "')"),
+                  "");
+        play(statementsOf("Chapter3.lua"));
+
+        EXPECT_EQ(stored("GameData/StoryData/Chapter3/Scene"), "1");
+        EXPECT_THAT(log->critical(), IsEmpty());
+    }
+}
+
 TEST_F(ChapterScriptTest, firstChapterShouldUseEveryFunctionTextModeAndPicturePosition)
 {
     const std::string text = chapterText("Chapter1.lua");
@@ -122,7 +138,7 @@ TEST_F(ChapterScriptTest, firstChapterShouldUseEveryFunctionTextModeAndPicturePo
 TEST_F(ChapterScriptTest, everySoundTheChaptersPlayShouldBeInTheGameFolder)
 {
     const std::regex sound(R"(GUI\.(Music|SE)\('([^']+)')");
-    for (const char* chapter : {"Chapter1.lua", "Chapter2.lua"})
+    for (const char* chapter : {"Chapter1.lua", "Chapter2.lua", "Chapter3.lua"})
     {
         const std::string text = chapterText(chapter);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), sound); it != std::sregex_iterator(); ++it)
