@@ -200,6 +200,12 @@ float Squad::modifierTotal(int attribute, int mode) const
     return total;
 }
 
+float Squad::formationWeight() const
+{
+    // Every soldier adds the squad's Formation total.
+    return modifierTotal(ModifierAttribute::Formation, totalMode) * static_cast<float>(getUnitNumber());
+}
+
 float Squad::cellPart(float cell, int guardAttribute) const
 {
     // A squad's guard takes the sting out of a bad cell, but never turns it into a good one.
@@ -224,7 +230,7 @@ float Squad::getAttribute(Direction attackDirection, int kind) const
     case ModifierAttribute::Attack:
     case ModifierAttribute::Defence:
     {
-        const float form = modifierTotal(ModifierAttribute::Formation, totalMode) * static_cast<float>(getUnitNumber());
+        const float form = formationWeight();
         const int a = static_cast<int>(attackDirection);
         const Direction facing = getDirection();
         int side = 1;
@@ -243,8 +249,7 @@ float Squad::getAttribute(Direction attackDirection, int kind) const
     case RangedDefence:
     {
         // Missiles fall on a close formation whichever way it faces.
-        const float form = modifierTotal(ModifierAttribute::Formation, totalMode) * static_cast<float>(getUnitNumber()) *
-                           formationFactor(0, getFormation());
+        const float form = formationWeight() * formationFactor(0, getFormation());
         total = total + 5.0f - form;
         total += cellPart(map.getDefence(gridX, gridY), ModifierAttribute::Defence);
         break;

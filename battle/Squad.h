@@ -96,6 +96,7 @@ private:
     float readFloat(const char* key) const;
     std::string readString(const char* key) const;
     float modifierTotal(int attribute, int mode) const;
+    float formationWeight() const;
     float cellPart(float cell, int guardAttribute) const;
     using KeyOf = const char* (*)(RelationSlot);
     /// The four flags from their stored keys; false, flags untouched, when the first key is missing.

@@ -402,7 +402,8 @@ std::string SquadDataManager::addSquadTrigger(const std::string& squadPath, cons
 {
     if (!isSquadRecord(squadPath))
     {
-        GameLog::critical("Cannot add the trigger " + type + " (" + function + "): " + squadPath + " is no squad record");
+        GameLog::critical("Cannot add the trigger " + type + " (" + function + "): " + squadPath +
+                          " is no squad record");
         return std::string();
     }
     return TriggerList::add(squadPath + "/Trigger", type, file, function, context);

@@ -65,13 +65,17 @@ namespace
         (TriggerManager::getSingleton().*operation)(name.str());
     }
 
-    void onSquadTrigger(void (SquadDataManager::*operation)(const std::string&, const std::string&), Text squad,
-                        Text id)
+    using SquadTriggerOperation = void (SquadDataManager::*)(const std::string&, const std::string&);
+
+    void onSquadTrigger(SquadTriggerOperation operation, Text squad, Text id)
     {
         (SquadDataManager::getSingleton().*operation)(squad.str(), id.str());
     }
 
-    void changeState(int type, Text argument) { TriggerManager::getSingleton().requestStateChange(type, argument.str()); }
+    void changeState(int type, Text argument)
+    {
+        TriggerManager::getSingleton().requestStateChange(type, argument.str());
+    }
 
     int luaAddTrigger(lua_State* state)
     {
@@ -108,7 +112,7 @@ namespace
         return 1;
     }
 
-    int squadTriggerCall(lua_State* state, void (SquadDataManager::*operation)(const std::string&, const std::string&))
+    int squadTriggerCall(lua_State* state, SquadTriggerOperation operation)
     {
         const Text squad = checkText(state, 1);
         const Text id = checkText(state, 2);
@@ -116,9 +120,20 @@ namespace
         return 0;
     }
 
-    int luaRemoveSquadTrigger(lua_State* state) { return squadTriggerCall(state, &SquadDataManager::removeSquadTrigger); }
-    int luaActiveSquadTrigger(lua_State* state) { return squadTriggerCall(state, &SquadDataManager::activateSquadTrigger); }
-    int luaDisableSquadTrigger(lua_State* state) { return squadTriggerCall(state, &SquadDataManager::disableSquadTrigger); }
+    int luaRemoveSquadTrigger(lua_State* state)
+    {
+        return squadTriggerCall(state, &SquadDataManager::removeSquadTrigger);
+    }
+
+    int luaActiveSquadTrigger(lua_State* state)
+    {
+        return squadTriggerCall(state, &SquadDataManager::activateSquadTrigger);
+    }
+
+    int luaDisableSquadTrigger(lua_State* state)
+    {
+        return squadTriggerCall(state, &SquadDataManager::disableSquadTrigger);
+    }
 
     int luaChangeState(lua_State* state)
     {

@@ -484,7 +484,8 @@ namespace
         data->setString(record + "/Trigger/T9/file", std::string("test_trigger.lua"), true);
         data->setString(record + "/Trigger/T9/func", std::string("third"), true);
         data->setString(record + "/Trigger/T9/context", std::string("C/hand"), true);
-        EXPECT_EQ((std::vector<std::string>{"T0", "T1", "T2", "T3"}), std::vector<std::string>({start, end, idle, wrong}));
+        EXPECT_EQ((std::vector<std::string>{"T0", "T1", "T2", "T3"}),
+                  std::vector<std::string>({start, end, idle, wrong}));
 
         squad.onTurnStart();
         EXPECT_EQ("first", traced());
@@ -521,7 +522,8 @@ namespace
         Squad& squad = addSquad("Guard", SquadSpec());
         const std::string record = path("Guard");
         for (const char* function : {"first", "second"})
-            squads->activateSquadTrigger(record, squads->addSquadTrigger(record, "TurnEnd", "test_trigger.lua", function, "C"));
+            squads->activateSquadTrigger(record,
+                                         squads->addSquadTrigger(record, "TurnEnd", "test_trigger.lua", function, "C"));
         squads->removeSquadTrigger(record, "T0");
         const std::string again = squads->addSquadTrigger(record, "TurnEnd", "test_trigger.lua", "third", "C");
         squads->activateSquadTrigger(record, again);

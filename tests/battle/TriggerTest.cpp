@@ -247,10 +247,14 @@ namespace
         ::testing::Values(
             ArgumentCase{"TriggerLib.AddTrigger('TurnEnd')",
                          "bad argument #2 to 'AddTrigger' (string expected, got no value)"},
-            ArgumentCase{"TriggerLib.AddTrigger({}, 'f')", "bad argument #1 to 'AddTrigger' (string expected, got table)"},
-            ArgumentCase{"TriggerLib.RemoveTrigger()", "bad argument #1 to 'RemoveTrigger' (string expected, got no value)"},
-            ArgumentCase{"TriggerLib.ActiveTrigger(nil)", "bad argument #1 to 'ActiveTrigger' (string expected, got nil)"},
-            ArgumentCase{"TriggerLib.DisableTrigger()", "bad argument #1 to 'DisableTrigger' (string expected, got no value)"},
+            ArgumentCase{"TriggerLib.AddTrigger({}, 'f')",
+                         "bad argument #1 to 'AddTrigger' (string expected, got table)"},
+            ArgumentCase{"TriggerLib.RemoveTrigger()",
+                         "bad argument #1 to 'RemoveTrigger' (string expected, got no value)"},
+            ArgumentCase{"TriggerLib.ActiveTrigger(nil)",
+                         "bad argument #1 to 'ActiveTrigger' (string expected, got nil)"},
+            ArgumentCase{"TriggerLib.DisableTrigger()",
+                         "bad argument #1 to 'DisableTrigger' (string expected, got no value)"},
             ArgumentCase{"TriggerLib.AddSquadTrigger('p', 'TurnStart')",
                          "bad argument #3 to 'AddSquadTrigger' (string expected, got no value)"},
             ArgumentCase{"TriggerLib.RemoveSquadTrigger('p')",
@@ -261,7 +265,8 @@ namespace
                          "bad argument #2 to 'DisableSquadTrigger' (string expected, got table)"},
             ArgumentCase{"TriggerLib.ChangeState('story', 'Chapter2.lua')",
                          "bad argument #1 to 'ChangeState' (number expected, got string)"},
-            ArgumentCase{"TriggerLib.ChangeState(2)", "bad argument #2 to 'ChangeState' (string expected, got no value)"}));
+            ArgumentCase{"TriggerLib.ChangeState(2)",
+                         "bad argument #2 to 'ChangeState' (string expected, got no value)"}));
 
     TEST_F(TriggerTest, changeStateOutsideABattleShouldDoNothing)
     {
