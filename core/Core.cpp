@@ -1,6 +1,12 @@
 #include "core/Core.h"
 
+#include "battle/AVGScriptLibrary.h"
+#include "battle/BattleMap.h"
 #include "battle/BattleState.h"
+#include "battle/SquadDataManager.h"
+#include "battle/SquadManager.h"
+#include "battle/TriggerManager.h"
+#include "battle/TriggerScriptLibrary.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
 #include "core/GameLog.h"
@@ -71,6 +77,15 @@ Core::~Core()
     // game more than once (the tests do) and keeps leak checks about real leaks.
     delete gameStateManager;
     gameStateManager = nullptr;
+    // The battle managers, after the game states that use them; in the reverse order of their making.
+    delete triggerManager;
+    triggerManager = nullptr;
+    delete battleMap;
+    battleMap = nullptr;
+    delete squadManager;
+    squadManager = nullptr;
+    delete squadDataManager;
+    squadDataManager = nullptr;
     delete inputControl;
     inputControl = nullptr;
     if (StringTable::exists())
@@ -235,12 +250,21 @@ bool Core::startUp(bool fullScreen)
     // Step 20: no shadows from the scene manager (the terrain does its own).
     sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
 
-    // Step 21 joins here: the Lua library "AVGLib".
+    // Step 21: the Lua library "AVGLib".
+    AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
-    // Step 22 joins here, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which
-    //     makes GUIBillBoardManager), Terrain, TriggerManager, CameraController.
+    // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
+    //     GUIBillBoardManager), Terrain, TriggerManager, CameraController.
+    squadDataManager = new SquadDataManager();
+    squadManager = new SquadManager();
+    battleMap = new BattleMap();
+    // SquadModelManager (with GUIBillBoardManager) and Terrain join here.
+    triggerManager = new TriggerManager();
+    // CameraController joins here.
 
-    // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
+    // Step 23, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
+    TriggerScriptLibrary::registerLibrary(scriptSystem->getLuaState());
+    // "ScriptCommonLib" and "SkillLib" join here.
 
     // Step 24: the game-state machine (library "StateLib") with the factories of its three states, then the
     // menu with the logo.

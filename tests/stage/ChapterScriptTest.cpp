@@ -190,6 +190,27 @@ TEST_F(ChapterScriptTest, aLineCutOffByTheNextStatementShouldBeFoundUnseen)
     EXPECT_THAT(unseen, ::testing::ElementsAre("这句话还没说完，等待就开始了。"));
 }
 
+// The beacon hill battle leads into the third chapter, which tells how it was won either way.
+class ThirdChapterAfterVictory : public ChapterScriptTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ThirdChapterAfterVictory, thirdChapterShouldShowEveryLineWholeToItsLastStatement)
+{
+    ASSERT_EQ(run(std::string("DataLib.SetData('GameData/StoryData/Chapter2/BattleResult', 'S', '") + GetParam() +
+                  "')"),
+              "");
+    startChapter("Chapter3.lua");
+
+    play(Player::Patient, [this] { return script->getPendingStatements().empty() && stage->isIdle(); });
+
+    EXPECT_THAT(unseen, IsEmpty()) << "lines the player never saw whole";
+    EXPECT_EQ(stored("GameData/StoryData/Chapter3/Scene"), "1");
+    EXPECT_THAT(log->critical(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ThirdChapterAfterVictory, ::testing::Values("held", "routed"));
+
 TEST_F(ChapterScriptTest, firstChapterShouldUseEveryFunctionTextModeAndPicturePosition)
 {
     const std::string text = chapterText("Chapter1.lua");
@@ -215,7 +236,7 @@ TEST_F(ChapterScriptTest, firstChapterShouldUseEveryFunctionTextModeAndPicturePo
 TEST_F(ChapterScriptTest, everySoundTheChaptersPlayShouldBeInTheGameFolder)
 {
     const std::regex sound(R"(GUI\.(Music|SE)\('([^']+)')");
-    for (const char* chapter : {"Chapter1.lua", "Chapter2.lua"})
+    for (const char* chapter : {"Chapter1.lua", "Chapter2.lua", "Chapter3.lua"})
     {
         const std::string text = chapterText(chapter);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), sound); it != std::sregex_iterator(); ++it)
