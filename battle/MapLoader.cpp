@@ -63,16 +63,26 @@ namespace
 
     void writeCells(DataLib& data, const MapFile& map)
     {
+        // One path buffer for every cell: a large map has thousands, and the store's writes are the only cost
+        // that should count.
+        const std::string prefix = BattleMap::cellPath(0);
+        const size_t prefixLength = prefix.size() - 1;
+        std::string path = prefix;
         for (int y = 0; y < map.size; ++y)
             for (int x = 0; x < map.size; ++x)
             {
-                const std::string cell = BattleMap::cellPath(y * map.size + x);
+                path.resize(prefixLength);
+                path += std::to_string(y * map.size + x);
+                const size_t cellLength = path.size();
                 const int terrain = map.terrainType(x, y);
                 if (terrain >= 0)
-                    data.setInt(cell + "/TerrainType", terrain, true);
+                    data.setInt(path.append("/TerrainType"), terrain, true);
                 const int ground = map.groundType(x, y);
                 if (ground >= 0)
-                    data.setInt(cell + "/GroundType", ground, true);
+                {
+                    path.resize(cellLength);
+                    data.setInt(path.append("/GroundType"), ground, true);
+                }
             }
     }
 
