@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tools/meshes/Geometry.h"
+
+namespace meshes
+{
+    /// Decorative meshes that maps place on cells, standing on the origin (the cell centre at ground
+    /// height), vertex-coloured, about a cell (24 units) wide at most.
+    class MapObjects
+    {
+    public:
+        /// A fir: a short trunk under four stacked, ragged cones of needles, about 16 units tall.
+        static Geometry fir();
+        /// A weathered boulder, wider than high, sunk a little into the ground.
+        static Geometry boulder();
+    };
+}
