@@ -1,5 +1,8 @@
 #include "core/Core.h"
 
+#include "battle/AVGScriptLibrary.h"
+#include "battle/BattleMap.h"
+#include "battle/SquadDataManager.h"
 #include "states/AVGState.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -68,6 +71,11 @@ Core::~Core()
     // game more than once (the tests do) and keeps leak checks about real leaks.
     delete gameStateManager;
     gameStateManager = nullptr;
+    // The battle managers, after the game states that use them; in the reverse order of their making.
+    delete battleMap;
+    battleMap = nullptr;
+    delete squadDataManager;
+    squadDataManager = nullptr;
     delete inputControl;
     inputControl = nullptr;
     if (StringTable::exists())
@@ -231,10 +239,15 @@ bool Core::startUp(bool fullScreen)
     // Step 20: no shadows from the scene manager (the terrain does its own).
     sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
 
-    // Step 21 joins here: the Lua library "AVGLib".
+    // Step 21: the Lua library "AVGLib".
+    AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
-    // Step 22 joins here, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which
-    //     makes GUIBillBoardManager), Terrain, TriggerManager, CameraController.
+    // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
+    //     GUIBillBoardManager), Terrain, TriggerManager, CameraController.
+    squadDataManager = new SquadDataManager();
+    // SquadManager joins here.
+    battleMap = new BattleMap();
+    // SquadModelManager (with GUIBillBoardManager), Terrain, TriggerManager and CameraController join here.
 
     // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
 

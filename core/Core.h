@@ -30,6 +30,7 @@ namespace platform
     class ParticleSystemManager;
 }
 
+class BattleMap;
 class DataLib;
 class FrameTimer;
 class GameStateManager;
@@ -37,6 +38,7 @@ class GUISystem;
 class InputControl;
 class ScriptSystem;
 class SoundSystem;
+class SquadDataManager;
 
 /// The game program's application object: builds every manager in a fixed order, runs the frame loop,
 /// tears the shell down, and makes and destroys the particle systems for the rest of the game.
@@ -106,6 +108,8 @@ protected:
     GameStateManager* gameStateManager = nullptr;
     DataLib* dataLib = nullptr;
     FrameTimer* frameTimer = nullptr;
+    SquadDataManager* squadDataManager = nullptr;
+    BattleMap* battleMap = nullptr;
 
     const platform::PerformanceCounter& counter;
     Ogre::LogManager* logManager = nullptr;

@@ -419,6 +419,8 @@ bool DataLib::copy(const std::string& source, const std::string& destination, bo
     return true;
 }
 
+bool DataLib::isElementName(std::string_view name) { return isCreatableName(name); }
+
 std::vector<std::string> DataLib::childNames(const std::string& path)
 {
     std::vector<std::string> names;

@@ -98,6 +98,11 @@ public:
     /// Names of the element's child elements in document order; empty when the path addresses nothing.
     std::vector<std::string> childNames(const std::string& path);
 
+    /// Whether the store may create an element of that name: a name the XML parser reads back from a saved
+    /// file (a letter or "_" first, no "/"). Texts that become element names (squad ids from scripts) are
+    /// checked with it before anything is written.
+    static bool isElementName(std::string_view name);
+
     /// Outcome of the last path walk: 0 nothing walked (bad path), 1 an existing element was reached or
     /// nothing was found, 2 the last element was created.
     int lastLookupResult() const { return lastLookup; }
