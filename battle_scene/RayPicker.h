@@ -1,6 +1,7 @@
 #pragma once
 
 #include <OgrePrerequisites.h>
+#include <OgreResource.h>
 #include <OgreVector.h>
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include "battle/AVGScriptLibrary.h"
 #include "battle/BattleMap.h"
+#include "battle_scene/CameraController.h"
+#include "battle_scene/Terrain.h"
 #include "battle/SquadDataManager.h"
 #include "states/AVGState.h"
 #include "core/DataLib.h"
@@ -72,6 +74,10 @@ Core::~Core()
     delete gameStateManager;
     gameStateManager = nullptr;
     // The battle managers, after the game states that use them; in the reverse order of their making.
+    delete cameraController;
+    cameraController = nullptr;
+    delete terrain;
+    terrain = nullptr;
     delete battleMap;
     battleMap = nullptr;
     delete squadDataManager;
@@ -247,7 +253,10 @@ bool Core::startUp(bool fullScreen)
     squadDataManager = new SquadDataManager();
     // SquadManager joins here.
     battleMap = new BattleMap();
-    // SquadModelManager (with GUIBillBoardManager), Terrain, TriggerManager and CameraController join here.
+    // SquadModelManager (with GUIBillBoardManager) joins here.
+    terrain = new Terrain(*battleMap);
+    // TriggerManager joins here.
+    cameraController = new CameraController();
 
     // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
 

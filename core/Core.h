@@ -31,6 +31,7 @@ namespace platform
 }
 
 class BattleMap;
+class CameraController;
 class DataLib;
 class FrameTimer;
 class GameStateManager;
@@ -39,6 +40,7 @@ class InputControl;
 class ScriptSystem;
 class SoundSystem;
 class SquadDataManager;
+class Terrain;
 
 /// The game program's application object: builds every manager in a fixed order, runs the frame loop,
 /// tears the shell down, and makes and destroys the particle systems for the rest of the game.
@@ -110,6 +112,8 @@ protected:
     FrameTimer* frameTimer = nullptr;
     SquadDataManager* squadDataManager = nullptr;
     BattleMap* battleMap = nullptr;
+    Terrain* terrain = nullptr;
+    CameraController* cameraController = nullptr;
 
     const platform::PerformanceCounter& counter;
     Ogre::LogManager* logManager = nullptr;
