@@ -17,10 +17,18 @@ uniform vec4 lightColour;
 uniform vec4 ambient;
 out vec4 fragColour;
 
+bool present(vec2 uv)
+{
+	return uv.x > 0.25 || uv.y > 0.25;
+}
+
 void main()
 {
-	vec3 colour = blendLayers(texture(layer0, vLayer0), texture(layer1, vLayer1), texture(layer2, vLayer2),
-		texture(layer3, vLayer3));
+	// A layer absent from the tile sits in the atlas's first cell (mask 0, nothing covered): not sampled.
+	vec4 none = vec4(0.0);
+	vec3 colour = blendLayers(present(vLayer0) ? texture(layer0, vLayer0) : none,
+		present(vLayer1) ? texture(layer1, vLayer1) : none, present(vLayer2) ? texture(layer2, vLayer2) : none,
+		present(vLayer3) ? texture(layer3, vLayer3) : none);
 	colour = underWater(varied(colour, variation, vWorld.xz), vWorld.y);
 	fragColour = vec4(lit(colour, normalize(vNormal), lightDirection, lightColour, ambient), 1.0);
 }

@@ -1,6 +1,6 @@
 #version 130
 // Multiplies the lit colour of the first pass down to its ambient part where the light is blocked, with a
-// soft edge from a 3 x 3 percentage-closer filter.
+// soft edge from a 2 x 2 percentage-closer filter.
 in vec4 vShadow;
 in vec3 vNormal;
 uniform sampler2D shadowMap;
@@ -21,10 +21,10 @@ void main()
 	float bias = 0.003;
 	float texel = 1.0 / 1024.0;
 	float blocked = 0.0;
-	for (int y = -1; y <= 1; ++y)
-		for (int x = -1; x <= 1; ++x)
-			blocked += (texture(shadowMap, p.xy + vec2(x, y) * texel).r < depth - bias) ? 1.0 : 0.0;
-	blocked /= 9.0;
+	for (int y = 0; y < 2; ++y)
+		for (int x = 0; x < 2; ++x)
+			blocked += (texture(shadowMap, p.xy + (vec2(x, y) - 0.5) * texel).r < depth - bias) ? 1.0 : 0.0;
+	blocked *= 0.25;
 	float facing = max(dot(normalize(vNormal), normalize(lightDirection.xyz)), 0.0);
 	vec3 lit = ambient.rgb + lightColour.rgb * facing;
 	vec3 shaded = ambient.rgb / max(lit, vec3(0.001));
