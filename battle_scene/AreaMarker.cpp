@@ -36,7 +36,10 @@ AreaMarker::AreaMarker(const std::string& material, const std::vector<int>& cell
 
 AreaMarker::~AreaMarker()
 {
+    // After the engine has shut down its scene, node and object went with it.
     Ogre::SceneManager* manager = Core::getSingleton().sceneManager;
+    if (manager == nullptr)
+        return;
     if (object != nullptr)
     {
         object->detachFromParent();

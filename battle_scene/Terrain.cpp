@@ -98,12 +98,31 @@ Terrain::~Terrain()
         MapScene::setCurrent(nullptr);
     // The engine (and with it every node, entity and texture of a scene still standing) may already be gone:
     // only the records are freed here.
+    forgetScene();
+}
+
+void Terrain::forgetScene()
+{
     for (TerrainPiece* piece : pieces)
         delete piece;
+    pieces.clear();
     for (auto& entry : mapObjects)
         delete entry.second;
+    mapObjects.clear();
     for (auto& entry : mapParticles)
         delete entry.second;
+    mapParticles.clear();
+    terrainNode = nullptr;
+    terrainEntity = nullptr;
+    waterNode = nullptr;
+    waterObject = nullptr;
+    gridNode = nullptr;
+    gridObject = nullptr;
+    light = nullptr;
+    reflectionTarget = nullptr;
+    shadowTarget = nullptr;
+    depthSchemeListening = false;
+    picker->forgetMeshes();
 }
 
 const std::vector<std::string>& Terrain::shadowedMaterials()
@@ -171,8 +190,7 @@ bool Terrain::build()
         setShadowedTexture(material, kShadowTexture);
 
     terrainNode = manager.getRootSceneNode()->createChildSceneNode(kTerrainNode);
-    createGround(tiles);
-    terrainEntity = manager.createEntity(terrainMesh);
+    terrainEntity = manager.createEntity(createGround(tiles));
     terrainEntity->setQueryFlags(GroundQueryFlag);
     terrainNode->attachObject(terrainEntity);
     terrainNode->setPosition(0, 0, 0);
@@ -217,13 +235,13 @@ void Terrain::createShadowMap()
     }
 }
 
-void Terrain::createGround(int tiles)
+Ogre::MeshPtr Terrain::createGround(int tiles)
 {
     using Ogre::HardwareBuffer;
     const std::size_t vertexCount = 4u * tiles * tiles;
     const std::size_t indexCount = 6u * tiles * tiles;
 
-    terrainMesh = Ogre::MeshManager::getSingleton().createManual(kGroundMesh, Ogre::RGN_DEFAULT);
+    Ogre::MeshPtr terrainMesh = Ogre::MeshManager::getSingleton().createManual(kGroundMesh, Ogre::RGN_DEFAULT);
     Ogre::SubMesh* sub = terrainMesh->createSubMesh();
     sub->useSharedVertices = false;
     sub->vertexData = OGRE_NEW Ogre::VertexData();
@@ -282,6 +300,7 @@ void Terrain::createGround(int tiles)
         Ogre::AxisAlignedBox(-half, TileLayout::SunkenHeight, -half, half, TileLayout::HighHeight, half), true);
     terrainMesh->_setBoundingSphereRadius(Ogre::Math::Sqrt(2.0f * half * half + 100.0f));
     terrainMesh->load();
+    return terrainMesh;
 }
 
 void Terrain::buildTile(int tx, int ty, int tiles, float* positions, float* normals, float* uvs)
@@ -545,6 +564,12 @@ int Terrain::addMapParticle(int cellX, int cellY, const std::string& templateNam
 void Terrain::destroyScene()
 {
     Core& core = Core::getSingleton();
+    if (core.sceneManager == nullptr)
+    {
+        // The engine has shut down and took the whole scene with it: only the records are left to forget.
+        forgetScene();
+        return;
+    }
     Ogre::SceneManager& manager = scene();
 
     if (light != nullptr)
@@ -607,11 +632,9 @@ void Terrain::destroyScene()
         terrainNode = nullptr;
     }
     picker->forgetMeshes();
-    if (terrainMesh)
-    {
-        Ogre::MeshManager::getSingleton().remove(terrainMesh);
-        terrainMesh.reset();
-    }
+    Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
+    if (meshes.resourceExists(kGroundMesh, Ogre::RGN_DEFAULT))
+        meshes.remove(kGroundMesh, Ogre::RGN_DEFAULT);
 
     // The materials let go of the render textures, so the textures (and their targets) are freed with them.
     const bool hadReflection = reflectionTarget != nullptr;

@@ -162,7 +162,8 @@ namespace
     TEST(PieceShapeTest, shoreShouldBeAboveTheWaterWhenItReachesTheWaterCellsBorder)
     {
         // The water surface (at -0.5) ends at the border of the water cell, halfway along the edge.
-        const auto& shore = edgeProfiles().at({Land, Water}).front().second;
+        const auto profiles = edgeProfiles();
+        const auto& shore = profiles.at({Land, Water}).front().second;
         const std::size_t middle = shore.size() / 2;
         EXPECT_GT(shore[middle], -0.5f);
         EXPECT_NEAR(shore.front(), 0.0f, 1e-4f);
