@@ -1,5 +1,9 @@
+#include "battle/BattleMap.h"
+#include "battle/SquadDataManager.h"
 #include "core/Core.h"
+#include "core/DataLib.h"
 #include "core/FrameTimer.h"
+#include "core/ScriptSystem.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ParticleSystemManager.h"
 #include "support/GameFolderCopy.h"
@@ -42,6 +46,9 @@ namespace
         {
             delete core;
             core = nullptr;
+            // The managers go with Core, so the game can start again in the same process.
+            EXPECT_FALSE(BattleMap::exists());
+            EXPECT_FALSE(SquadDataManager::exists());
             fs::current_path(previousDir);
         }
 
@@ -117,6 +124,19 @@ TEST_F(CoreStartUp, startUpShouldMakeCameraSceneAndClocks)
     EXPECT_FLOAT_EQ(FrameTimer::getSingleton().rate, 60.0f);
     EXPECT_NE(core->keyboard, nullptr);
     EXPECT_NE(core->mouse, nullptr);
+}
+
+TEST_F(CoreStartUp, startUpShouldMakeTheBattleManagersAndTheLibraryAVGLib)
+{
+    EXPECT_TRUE(SquadDataManager::exists());
+    ASSERT_TRUE(BattleMap::exists());
+    EXPECT_EQ(0, BattleMap::getSingleton().size);
+    ScriptSystem& scripts = ScriptSystem::getSingleton();
+    EXPECT_EQ("", scripts.runStatement("assert(type(AVGLib.AddSquad) == 'function' and "
+                                       "type(AVGLib.SetPlayerFaction) == 'function')"));
+    // The battle's tables came with the data files.
+    EXPECT_FALSE(DataLib::getSingleton().childNames("StaticData/SquadData").empty());
+    EXPECT_FALSE(DataLib::getSingleton().childNames("StaticData/GroundData").empty());
 }
 
 TEST_F(CoreStartUp, debugOverlayShouldBeHiddenAndUpdateStatsShouldWriteSixCaptions)

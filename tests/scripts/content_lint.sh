@@ -21,9 +21,11 @@ while IFS= read -r -d '' file; do
   xmllint --noout "$file" 2>/dev/null || fail "not well-formed XML: ${file#"$GAME_DIR"/}"
 done < <(find "$GAME_DIR/media" \( -name '*.xml' -o -name '*.layout' \) -print0)
 
-# The libraries the game registers, and the helpers AVGInit.lua defines for the chapters.
+# The libraries the game registers, the helpers AVGInit.lua defines for the chapters, and the functions the game
+# calls by name in map, skill and effect scripts.
 GLOBALS="GUI DataLib StateLib AVGLib SkillLib ScriptCommonLib TriggerLib
-         AVGInit StoryLook TitleLook Speaker NameColours DefaultNameColour"
+         AVGInit StoryLook TitleLook Speaker NameColours DefaultNameColour
+         initmap onlearn onaffect onremove"
 # shellcheck disable=SC2086
 luacheck --no-color --std lua51 --globals $GLOBALS -- "$GAME_DIR"/media/scripts/*.lua >"$OUT/luacheck.txt" 2>&1 ||
   { cat "$OUT/luacheck.txt" >&2; fail "luacheck found problems in the scripts"; }
