@@ -9,6 +9,6 @@ void main()
 {
 	float facing = max(dot(normalize(vNormal), normalize(lightDirection.xyz)), 0.0);
 	// A little light wraps round, so the shaded side of a tree is not flat black-green.
-	float wrap = max(dot(normalize(vNormal), normalize(lightDirection.xyz)) * 0.5 + 0.5, 0.0) * 0.25;
+	float wrap = max(dot(normalize(vNormal), normalize(lightDirection.xyz)) * 0.5 + 0.5, 0.0) * 0.12;
 	fragColour = vec4(vColour.rgb * (ambient.rgb + lightColour.rgb * (facing + wrap)), vColour.a);
 }

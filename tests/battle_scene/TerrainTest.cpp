@@ -114,6 +114,38 @@ namespace
         EXPECT_FLOAT_EQ(cameraController->distance, 75.0f);
     }
 
+    TEST_F(TerrainTest, buildShouldDrawTheSampleMapWithAllItsObjectsWhenTheBeaconHillLoads)
+    {
+        ASSERT_TRUE(loadSampleMap());
+        terrain->buildGrid();
+        ASSERT_EQ(battleMap->size, 20);
+        // Every mesh and effect the map names is there.
+        EXPECT_EQ(terrain->getMapObjects().size(), 6u);
+        EXPECT_EQ(terrain->getMapParticles().size(), 2u);
+        EXPECT_FALSE(log->hasCritical("cannot be loaded"));
+        EXPECT_FALSE(log->hasCritical("lacks"));
+        EXPECT_FALSE(log->hasCritical("missing"));
+        const auto centreOf = [](int cell) { return GridGeometry::cellCentre(cell, 20); };
+        // The beacon stands on the hill (high ground, 10).
+        const TerrainPiece* beacon = terrain->getMapObjects().at(1);
+        EXPECT_EQ(beacon->entity->getMesh()->getName(), "Beacon_Tower.mesh");
+        EXPECT_EQ(beacon->node->getPosition(), Ogre::Vector3(centreOf(14), 10.0f, centreOf(5)));
+
+        cameraController->setLookAt(centreOf(13), centreOf(7));
+        std::printf("screenshot: %s\n", screenshot("beacon_hill").c_str());
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(terrain->pickCell(640.0f, 360.0f, x, y));
+        EXPECT_EQ(x, 13);
+        EXPECT_EQ(y, 7);
+        cameraController->setLookAt(centreOf(11), centreOf(11));
+        std::printf("screenshot: %s\n", screenshot("beacon_hill_ramp").c_str());
+        cameraController->setLookAt(centreOf(4), centreOf(13));
+        std::printf("screenshot: %s\n", screenshot("beacon_hill_pond").c_str());
+        cameraController->setLookAt(centreOf(16), centreOf(14));
+        std::printf("screenshot: %s\n", screenshot("beacon_hill_wood").c_str());
+    }
+
     TEST_F(TerrainTest, buildShouldLayThePiecesTheCornersAskForWhenCliffsRampsAndBanksMeet)
     {
         ASSERT_TRUE(loadBattlefield());

@@ -112,13 +112,13 @@ const std::vector<std::string>& BattleSceneTest::battlefieldGround()
 {
     static const std::vector<std::string> rows = {
         "gggggggggggggggg", //  0
-        "ggwwwwwggggggggg", //  1
-        "ggwwwwwggggssggg", //  2
-        "ggwwwwwgggsssssg", //  3
-        "ggwwwwwgggsssssg", //  4
-        "gggddggggssssssg", //  5
-        "gggddggggssssssg", //  6
-        "ggggddgggsssssgg", //  7
+        "ggsssssggggggggg", //  1
+        "ggsssssggggwwggg", //  2
+        "ggsssssgggwwwwwg", //  3
+        "ggsssssgggwwwwwg", //  4
+        "gggddggggwwwwwwg", //  5
+        "gggddggggwwwwwwg", //  6
+        "ggggddgggwwwwwgg", //  7
         "gggggdddgggggggg", //  8
         "ggggggddddgggggg", //  9
         "gggggggggddddggg", // 10
@@ -139,6 +139,22 @@ bool BattleSceneTest::loadBattlefield()
                      R"(<Stone1 GridX="12" GridY="10" Mesh="Boulder.mesh" Type="Rock" />)",
                      R"(<Sparks GridX="5" GridY="10" Type="Effect/Flare" />)"));
     if (!LoadBattleMap("battlefield.map"))
+        return false;
+    LoadMapObjects();
+    return true;
+}
+
+bool BattleSceneTest::loadSampleMap()
+{
+    const std::string media = testpaths::gameDir() + "/media/";
+    for (const char* file : {"data/datafile.xml", "lang/chinese/datafile.xml"})
+        if (!data->load(DataLib::StaticData, media + file, true))
+            return false;
+    const std::filesystem::path folder = std::filesystem::path(scratch) / "media" / "Map";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(media + "Map/" + SampleMap, folder / SampleMap,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (!LoadBattleMap(SampleMap))
         return false;
     LoadMapObjects();
     return true;

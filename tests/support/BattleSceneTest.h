@@ -39,11 +39,16 @@ protected:
 
     /// The battlefield most tests stand on, 16 x 16 cells: a plateau (x 2 .. 6, y 1 .. 4) with a ramp of two
     /// cells (3, 5) and (4, 5) down its south side, a pond (x 10 .. 13, y 3 .. 6), a fir on (8, 9), a boulder
-    /// on (12, 10) and a spark effect on (5, 10); grass, heath on the plateau, sand round the pond and dirt
-    /// paths. Written and loaded (map, then map objects) through the game's loader.
+    /// on (12, 10) and a spark effect on (5, 10); grass, scree on the plateau, woodland round the pond and
+    /// dirt paths. Written and loaded (map, then map objects) through the game's loader.
     bool loadBattlefield();
     static const std::vector<std::string>& battlefieldTerrain();
     static const std::vector<std::string>& battlefieldGround();
+
+    /// The game's own sample map, with the game's tables merged into StaticData as the start-up does, loaded
+    /// through the loader (map, then map objects).
+    static constexpr const char* SampleMap = "BeaconHill.map";
+    bool loadSampleMap();
 
     /// Renders frames of the whole scene (shadow map, reflection, window).
     void renderFrames(int count = 2);

@@ -1,6 +1,6 @@
 /// Makes the battle's meshes: the 28 pieces the terrain lays over tiles where high ground or water meets
-/// other ground (Cliff1_1.mesh ... Ramp2_3_2.mesh), and the decorative map objects (Fir.mesh,
-/// Boulder.mesh). Usage: mesh_maker <output folder>.
+/// other ground (Cliff1_1.mesh ... Ramp2_3_2.mesh), and the decorative map objects (Fir.mesh, Boulder.mesh,
+/// Beacon_Tower.mesh, Barricade.mesh, Supply_Wagon.mesh). Usage: mesh_maker <output folder>.
 #include "tools/meshes/MapObjects.h"
 #include "tools/meshes/MeshWriter.h"
 #include "tools/meshes/PieceShape.h"
@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -30,10 +32,17 @@ int main(int argc, char** argv)
                 return 1;
             ++written;
         }
-        if (!writer.write(meshes::MapObjects::fir(), "Fir.mesh", folder + "/Fir.mesh") ||
-            !writer.write(meshes::MapObjects::boulder(), "Boulder.mesh", folder + "/Boulder.mesh"))
-            return 1;
-        std::printf("mesh_maker: wrote %d pieces and 2 map objects into %s\n", written, folder.c_str());
+        const std::pair<const char*, meshes::Geometry (*)()> objects[] = {
+            {"Fir.mesh", &meshes::MapObjects::fir},
+            {"Boulder.mesh", &meshes::MapObjects::boulder},
+            {"Beacon_Tower.mesh", &meshes::MapObjects::beaconTower},
+            {"Barricade.mesh", &meshes::MapObjects::barricade},
+            {"Supply_Wagon.mesh", &meshes::MapObjects::supplyWagon}};
+        for (const auto& object : objects)
+            if (!writer.write(object.second(), object.first, folder + "/" + object.first))
+                return 1;
+        std::printf("mesh_maker: wrote %d pieces and %zu map objects into %s\n", written, std::size(objects),
+                    folder.c_str());
     }
     catch (const std::exception& e)
     {

@@ -1,5 +1,5 @@
 /// Paints the battlefield's textures, every one of them seamless when laid side by side:
-///  - ground-0 .. ground-3: the four ground atlases (dirt, grass, heath, sand). Each is 4 x 4 cells, one per
+///  - ground-0 .. ground-3: the four ground atlases (dirt, grass, forest floor, scree). Each is 4 x 4 cells, one per
 ///    corner mask of a tile (column mask mod 4, row mask div 4; the quadrants are the mask bits 8 top-left,
 ///    4 top-right, 2 bottom-left, 1 bottom-right). A cell holds the ground's colour and, in alpha, how much
 ///    of the tile it covers. The terrain samples each cell inset by 1/64 of the atlas, so the colour and the
@@ -132,31 +132,32 @@ namespace
         };
     }
 
-    Pattern heath()
+    Pattern woodFloor()
     {
         auto broad = std::make_shared<TileableNoise>(301, 6);
-        auto tufts = std::make_shared<TileableNoise>(302, 20);
-        auto fine = std::make_shared<TileableNoise>(303, 40);
+        auto needles = std::make_shared<TileableNoise>(302, 40);
+        auto leaves = std::make_shared<Pebbles>(303, 40, 0.006f, 0.012f);
         return [=](float u, float v) {
-            // Heather in dull purple-brown clumps, tufts of dry grass between.
-            Rgba c = broadColour(*broad, u, v, 0x6b5f33, 0x8e7d48, {{0x5b4046, 0.65f, 0.55f, 0.72f, 0.19f, 0.63f}});
-            c = mixRgb(c, hex(0xa8955a), 0.5f * smoothstep(0.55f, 0.9f, tufts->ridged(u, v, 3)));
-            return grain(c, fine->fbm(u, v, 2), 0.4f).withAlpha(1.0f);
+            // Dark, damp earth under the trees, cushions of moss, and a litter of needles and dead leaves.
+            Rgba c = broadColour(*broad, u, v, 0x3a2c1d, 0x56422a,
+                                 {{0x3f5422, 0.3f, 0.55f, 0.75f, 0.19f, 0.63f}, {0x2b2016, 0.25f, 0.6f, 0.8f, 0.7f, 0.3f}});
+            c = grain(c, needles->ridged(u, v, 3), 0.5f);
+            return leaves->over(c, u, v, hex(0x7a5326)).withAlpha(1.0f);
         };
     }
 
-    Pattern sand()
+    Pattern scree()
     {
         auto broad = std::make_shared<TileableNoise>(401, 6);
         auto fine = std::make_shared<TileableNoise>(402, 64);
-        auto gravel = std::make_shared<Pebbles>(403, 60, 0.005f, 0.012f);
+        auto stones = std::make_shared<Pebbles>(403, 70, 0.008f, 0.024f);
+        auto gravel = std::make_shared<Pebbles>(404, 120, 0.003f, 0.007f);
         return [=](float u, float v) {
-            Rgba c = broadColour(*broad, u, v, 0xb29e72, 0xc9b487, {});
-            // Wind ripples: six a repeat along v, bent by the broad noise so they stay seamless.
-            const float ripple = std::sin(2.0f * 3.14159265f * (v * 6.0f + 0.6f * broad->fbm(u + 0.3f, v, 3)));
-            c = grain(c, 0.5f + 0.5f * ripple, 0.06f);
-            c = grain(c, fine->value(u, v), 0.25f);
-            return gravel->over(c, u, v, hex(0x8c8272)).withAlpha(1.0f);
+            // Broken grey stone over pale, gritty soil.
+            Rgba c = broadColour(*broad, u, v, 0x7d766a, 0x9a9283, {{0x6a6358, 0.4f, 0.58f, 0.78f, 0.3f, 0.6f}});
+            c = grain(c, fine->value(u, v), 0.3f);
+            c = gravel->over(c, u, v, hex(0x8d887f));
+            return stones->over(c, u, v, hex(0xa29d94)).withAlpha(1.0f);
         };
     }
 
@@ -299,8 +300,8 @@ int main(int argc, char** argv)
         argc, argv,
         {{"ground-0", [](const std::string& p) { return paintAtlas(dirt(), 11, p); }},
          {"ground-1", [](const std::string& p) { return paintAtlas(grass(), 21, p); }},
-         {"ground-2", [](const std::string& p) { return paintAtlas(heath(), 31, p); }},
-         {"ground-3", [](const std::string& p) { return paintAtlas(sand(), 41, p); }},
+         {"ground-2", [](const std::string& p) { return paintAtlas(woodFloor(), 31, p); }},
+         {"ground-3", [](const std::string& p) { return paintAtlas(scree(), 41, p); }},
          {"ground-variation", paintVariation},
          {"cliff-rock", paintRock},
          {"sky-clouds", paintClouds},
