@@ -145,7 +145,7 @@ namespace
         return *field;
     }
 
-    /// A built battlefield with its grid and a few map objects, the camera over a plateau's edge.
+    /// A built battlefield with its grid and a few map objects, the camera beside a plateau (cell (7, 37)).
     Battlefield& builtBattlefield()
     {
         Battlefield& field = battlefield();
@@ -155,7 +155,7 @@ namespace
             field.terrain->buildGrid();
             for (int i = 0; i < 40; ++i)
                 field.terrain->addMapObject((i * 37) % kSize, (i * 53) % kSize, i % 2 == 0 ? "Fir.mesh" : "Boulder.mesh");
-            field.cameraController->setLookAt(-200.0f, 150.0f);
+            field.cameraController->setLookAt(GridGeometry::cellCentre(9, kSize), GridGeometry::cellCentre(39, kSize));
             field.root->renderOneFrame();
         }
         return field;
@@ -190,6 +190,7 @@ namespace
         Battlefield& field = builtBattlefield();
         for (auto _ : state)
             field.root->renderOneFrame();
+        // What the window drew (the shadow map and the reflection come on top).
         state.counters["triangles"] = static_cast<double>(field.window->getStatistics().triangleCount);
         state.counters["batches"] = static_cast<double>(field.window->getStatistics().batchCount);
     }
