@@ -2,6 +2,7 @@
 
 #include "battle/BattleMap.h"
 #include "battle/MapFile.h"
+#include "battle/MapScene.h"
 #include "battle/Squad.h"
 #include "battle/SquadDataManager.h"
 #include "battle/SquadManager.h"
@@ -165,8 +166,11 @@ bool LoadBattleMap(const std::string& fileName)
     writeCells(data, map);
     writeObjects(data, map);
 
-    // Terrain joins here: Terrain::build() makes the terrain scene from the cells written so far, and its result
-    // becomes this function's.
+    // The terrain is drawn from the cells now, before the rest of the file is read; a map it cannot draw
+    // cannot be fought on.
+    if (MapScene* scene = MapScene::getCurrent())
+        if (!scene->build())
+            return false;
 
     for (const MapFile::AreaEntry& cell : map.areaCells)
     {
@@ -193,8 +197,9 @@ bool RebuildBattleMap()
     }
     BattleMap::getSingleton().size = size;
 
-    // Terrain joins here: Terrain::build() makes the terrain scene from the saved cells, and its result becomes
-    // this function's.
+    if (MapScene* scene = MapScene::getCurrent())
+        if (!scene->build())
+            return false;
 
     std::string music;
     if (data.getString("GameData/StoryData/MusicName", music))
@@ -204,16 +209,15 @@ bool RebuildBattleMap()
 
 void LoadMapObjects()
 {
-    for ([[maybe_unused]] const Placement& object : placementsOf(objectInfo, "Mesh"))
-    {
-        // Terrain joins here: object.record + "/Index" := Terrain::addMapObject(object.gridX, object.gridY,
-        // object.what).
-    }
-    for ([[maybe_unused]] const Placement& particle : placementsOf(particleInfo, "Script"))
-    {
-        // Terrain joins here: particle.record + "/Index" := Terrain::addMapParticle(particle.gridX, particle.gridY,
-        // particle.what).
-    }
+    MapScene* scene = MapScene::getCurrent();
+    if (scene == nullptr)
+        return;
+    DataLib& data = DataLib::getSingleton();
+    for (const Placement& object : placementsOf(objectInfo, "Mesh"))
+        data.setInt(object.record + "/Index", scene->addMapObject(object.gridX, object.gridY, object.what), true);
+    for (const Placement& particle : placementsOf(particleInfo, "Script"))
+        data.setInt(particle.record + "/Index", scene->addMapParticle(particle.gridX, particle.gridY, particle.what),
+                    true);
 }
 
 void LoadSquadList(const std::string& listPath)

@@ -7,6 +7,8 @@
 #include "battle/SquadManager.h"
 #include "battle/TriggerManager.h"
 #include "battle/TriggerScriptLibrary.h"
+#include "battle_scene/CameraController.h"
+#include "battle_scene/Terrain.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
 #include "core/GameLog.h"
@@ -78,8 +80,12 @@ Core::~Core()
     delete gameStateManager;
     gameStateManager = nullptr;
     // The battle managers, after the game states that use them; in the reverse order of their making.
+    delete cameraController;
+    cameraController = nullptr;
     delete triggerManager;
     triggerManager = nullptr;
+    delete terrain;
+    terrain = nullptr;
     delete battleMap;
     battleMap = nullptr;
     delete squadManager;
@@ -258,9 +264,10 @@ bool Core::startUp(bool fullScreen)
     squadDataManager = new SquadDataManager();
     squadManager = new SquadManager();
     battleMap = new BattleMap();
-    // SquadModelManager (with GUIBillBoardManager) and Terrain join here.
+    // SquadModelManager (with GUIBillBoardManager) joins here.
+    terrain = new Terrain(*battleMap);
     triggerManager = new TriggerManager();
-    // CameraController joins here.
+    cameraController = new CameraController();
 
     // Step 23, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
     TriggerScriptLibrary::registerLibrary(scriptSystem->getLuaState());

@@ -31,6 +31,7 @@ namespace platform
 }
 
 class BattleMap;
+class CameraController;
 class DataLib;
 class FrameTimer;
 class GameStateManager;
@@ -41,6 +42,7 @@ class SoundSystem;
 class SquadDataManager;
 class SquadManager;
 class TriggerManager;
+class Terrain;
 
 /// The game program's application object: builds every manager in a fixed order, runs the frame loop,
 /// tears the shell down, and makes and destroys the particle systems for the rest of the game.
@@ -114,6 +116,8 @@ protected:
     SquadManager* squadManager = nullptr;
     BattleMap* battleMap = nullptr;
     TriggerManager* triggerManager = nullptr;
+    Terrain* terrain = nullptr;
+    CameraController* cameraController = nullptr;
 
     const platform::PerformanceCounter& counter;
     Ogre::LogManager* logManager = nullptr;
