@@ -18,7 +18,7 @@ class GameStateManager : public velkai::VxSingleton<GameStateManager>
 public:
     /// No state until the first change. Registers "StateLib" when the script system exists.
     GameStateManager();
-    /// Deletes the current state without exiting it (the game never destroys the manager).
+    /// Deletes the current state without exiting it, if shutDown has not already done so.
     virtual ~GameStateManager();
 
     /// To the state of type (GameState::Type) with argument. An unknown type is logged and changes nothing.
@@ -38,6 +38,12 @@ public:
 
     GameState* currentState() const { return current; }
 
+    /// The program is ending: deletes the current state without exiting it, while the managers it may use in
+    /// its destructor (screens, scripts, sound, the scene) still exist. From then on no change is carried out:
+    /// one asked for (by that destructor or anything after it) is logged and dropped.
+    void shutDown();
+    bool isShutDown() const { return shutting; }
+
     /// The frame's update of the current state (if any), with changes held until it has returned.
     void updateCurrentState(unsigned long elapsedMs);
 
@@ -54,6 +60,7 @@ private:
     void carryOutPending();
 
     GameState* current = nullptr;
+    bool shutting = false;
     int holds = 0;
     bool pending = false;
     std::string pendingArgument;
