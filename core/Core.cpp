@@ -31,6 +31,7 @@
 #include "platform/ParticleSystemManager.h"
 #include "platform/PathResolver.h"
 #include "platform/SoundPlayerFactory.h"
+#include "platform/X11ErrorLog.h"
 #include "states/AVGState.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
@@ -77,30 +78,10 @@ Core::~Core()
         shutdown();
     // The game itself leaves these to the end of the process; freeing them here lets one process start the
     // game more than once (the tests do) and keeps leak checks about real leaks.
-    delete gameStateManager;
-    gameStateManager = nullptr;
-    // The battle managers, after the game states that use them; in the reverse order of their making.
-    delete cameraController;
-    cameraController = nullptr;
-    delete triggerManager;
-    triggerManager = nullptr;
-    delete terrain;
-    terrain = nullptr;
-    delete battleMap;
-    battleMap = nullptr;
-    delete squadManager;
-    squadManager = nullptr;
-    delete squadDataManager;
-    squadDataManager = nullptr;
-    delete inputControl;
-    inputControl = nullptr;
-    if (StringTable::exists())
-        delete StringTable::getSingletonPtr();
-    delete dataLib;
-    dataLib = nullptr;
-    delete frameTimer;
-    frameTimer = nullptr;
+    gameManagers.releaseAll();
+    shellManagers.releaseAll();
     delete logManager;
+    logManager = nullptr;
 }
 
 bool Core::isFullScreenRequest(int argc, const char* const argv[])
@@ -154,18 +135,18 @@ bool Core::startUp(bool fullScreen)
     }
 
     // Step 1: the script system, the game's one Lua state, and in it the story stage's library "GUI".
-    scriptSystem = new ScriptSystem();
+    shellManagers.push(scriptSystem, new ScriptSystem());
     StoryScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 2: the data store (library "DataLib"); the general data file first, so its elements win over
     // the language files, which only add what is still missing.
-    dataLib = new DataLib();
+    shellManagers.push(dataLib, new DataLib());
     dataLib->load(DataLib::StaticData, "../media/data/datafile.xml", true);
     dataLib->load(DataLib::StaticData, "../media/lang/chinese/datafile.xml", true);
     dataLib->load(DataLib::StaticData, "../media/lang/chinese/stringtable.xml", true);
 
     // Step 3: the string table.
-    new StringTable();
+    shellManagers.push(new StringTable());
 
     // Step 4: the engine root with its plug-ins; its log is the one made above.
     root = new Ogre::Root(platform::PathResolver::resolve(kPluginFile), "", "");
@@ -226,7 +207,7 @@ bool Core::startUp(bool fullScreen)
         GameLog::critical(std::string("The overlay \"") + kDebugOverlay + "\" is missing.");
 
     // Step 15: the GUI system.
-    guiSystem = new GUISystem(renderWindow, sceneManager);
+    shellManagers.push(guiSystem, new GUISystem(renderWindow, sceneManager));
 
     // Step 16: the scene factories, key -> factory, in this order: 1 GUIStageFactory, 2 GUIMenuFactory,
     //     5 GUIBattleFactory, 4 LoadSceneFactory, 6 GUISLWindowFactory, 7 GUIMenuWindowFactory,
@@ -241,12 +222,12 @@ bool Core::startUp(bool fullScreen)
     AVGState::setLoadWindowHandover(&GUISLWindow::handOver);
 
     // Step 17: the sound system, then its music player and its sound-effect player.
-    soundSystem = new SoundSystem();
+    shellManagers.push(soundSystem, new SoundSystem());
     soundSystem->setMusicPlayer(platform::SoundPlayerFactory::create());
     soundSystem->setEffectPlayer(platform::SoundPlayerFactory::create());
 
     // Step 18: input routing, given the GUI system; F12 toggles the statistics overlay.
-    inputControl = new InputControl();
+    shellManagers.push(inputControl, new InputControl());
     inputControl->setGUISystem(guiSystem);
     inputControl->setDebugOverlay(debugOverlay);
 
@@ -260,14 +241,15 @@ bool Core::startUp(bool fullScreen)
     AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
-    //     GUIBillBoardManager), Terrain, TriggerManager, CameraController.
-    squadDataManager = new SquadDataManager();
-    squadManager = new SquadManager();
-    battleMap = new BattleMap();
+    //     GUIBillBoardManager), Terrain, TriggerManager, CameraController; each on `gameManagers`, so they go
+    //     after the game states that use them, newest first.
+    gameManagers.push(squadDataManager, new SquadDataManager());
+    gameManagers.push(squadManager, new SquadManager());
+    gameManagers.push(battleMap, new BattleMap());
     // SquadModelManager (with GUIBillBoardManager) joins here.
-    terrain = new Terrain(*battleMap);
-    triggerManager = new TriggerManager();
-    cameraController = new CameraController();
+    gameManagers.push(terrain, new Terrain(*battleMap));
+    gameManagers.push(triggerManager, new TriggerManager());
+    gameManagers.push(cameraController, new CameraController());
 
     // Step 23, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
     TriggerScriptLibrary::registerLibrary(scriptSystem->getLuaState());
@@ -275,14 +257,14 @@ bool Core::startUp(bool fullScreen)
 
     // Step 24: the game-state machine (library "StateLib") with the factories of its three states, then the
     // menu with the logo.
-    gameStateManager = new GameStateManager();
+    gameManagers.push(gameStateManager, new GameStateManager());
     gameStateManager->registerFactory(GameState::Menu, [] { return new MenuState(); });
     gameStateManager->registerFactory(GameState::Story, [] { return new AVGState(); });
     gameStateManager->registerFactory(GameState::Battle, [] { return new BattleState(); });
     gameStateManager->changeState("logo", GameState::Menu);
 
     // Step 25: the frame timer.
-    frameTimer = new FrameTimer(counter);
+    gameManagers.push(frameTimer, new FrameTimer(counter));
 
     running = true;
     return true;
@@ -294,6 +276,9 @@ bool Core::createWindow(bool fullScreen, const std::string& title)
     options["outerDimensions"] = "true";
     options["border"] = "fixed";
     renderWindow = root->createRenderWindow(title, kWindowWidth, kWindowHeight, fullScreen, &options);
+    // From here to the end of the shutdown an X error is logged rather than ending the program: another
+    // client may destroy the window, and what is still under way for it then fails.
+    platform::X11ErrorLog::install();
 
     nativeWindow = platform::X11Window::fromRenderWindow(renderWindow);
     nativeWindow.setTitle(title);
@@ -466,14 +451,18 @@ bool Core::windowClosing(Ogre::RenderWindow* window)
 
 void Core::shutdown()
 {
+    // The current state goes first, while every manager still exists: its destructor may close its screens,
+    // free its scene objects and call the scripts. It is not exited. Then the managers that joined from the
+    // input set-up on (the battle's, the state machine, the frame timer), newest first.
+    if (gameStateManager != nullptr)
+        gameStateManager->shutDown();
+    gameManagers.releaseAll();
+
     // Steps 1 to 3: the GUI system (closes every screen), the script system (closes the Lua state), the
     // sound system.
-    delete guiSystem;
-    guiSystem = nullptr;
-    delete scriptSystem;
-    scriptSystem = nullptr;
-    delete soundSystem;
-    soundSystem = nullptr;
+    shellManagers.release(guiSystem);
+    shellManagers.release(scriptSystem);
+    shellManagers.release(soundSystem);
 
     // The input devices listen to the window, so they go before it.
     platform::InputDevices::destroy(inputManager, keyboard, mouse);
@@ -515,6 +504,8 @@ void Core::shutdown()
     // Step 6: the engine.
     delete root;
     root = nullptr;
+
+    platform::X11ErrorLog::uninstall();
 }
 
 platform::ParticleSystem* Core::createParticleSystem(const std::string& name, const std::string& templateName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ManagerStack.h"
 #include "core/VxSingleton.h"
 #include "platform/MonotonicCounter.h"
 #include "platform/X11Window.h"
@@ -46,6 +47,16 @@ class Terrain;
 
 /// The game program's application object: builds every manager in a fixed order, runs the frame loop,
 /// tears the shell down, and makes and destroys the particle systems for the rest of the game.
+///
+/// Every manager startUp makes joins one of two stacks, which free them newest first:
+/// - `shellManagers`, made before the input set-up: the script system, the data store, the string table, the
+///   GUI system, the sound system and input routing. shutdown frees the GUI, script and sound systems, in
+///   that order, before the engine; the rest go when Core goes.
+/// - `gameManagers`, made from the input set-up on: the battle's managers, the game-state machine and the
+///   frame timer. shutdown frees them right after the current state, before anything of the shell, since they
+///   may hold screens, scene objects and Lua references. A new manager joins here, at its step of startUp:
+///   `gameManagers.push(new SomeManager())`, or with the Core member that reaches it.
+/// So a finished Core leaves no singleton behind, and the game can start again in the same process.
 class Core : public OgreBites::WindowEventListener, public velkai::VxSingleton<Core>
 {
 public:
@@ -73,7 +84,8 @@ public:
     /// The render statistics into the debug overlay's texts; runs every frame, shown or not.
     virtual void updateStats();
 
-    /// Tears the shell down: the GUI, script and sound systems, the scene, the window, the engine.
+    /// Tears the shell down: the current game state (deleted, not exited) while everything still exists, the
+    /// game's managers, then the GUI, script and sound systems, the scene, the window, the engine.
     void shutdown();
 
     /// The window is being closed (the window manager's close request): ends the loop after this frame.
@@ -104,6 +116,8 @@ public:
     const std::vector<platform::ParticleSystem*>& getParticleSystems() const { return particleSystems; }
 
 protected:
+    ManagerStack shellManagers;
+    ManagerStack gameManagers;
     std::vector<platform::ParticleSystem*> particleSystems;
     OIS::InputManager* inputManager = nullptr;
     GUISystem* guiSystem = nullptr;

@@ -1,11 +1,11 @@
 #include "core/LuaBarrier.h"
 
+#include "core/GameLog.h"
 #include "core/VxException.h"
 
 #include <lua.hpp>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -16,7 +16,39 @@ namespace
 
     void copyMessage(char (&buffer)[MessageCapacity], const char* name, const char* what)
     {
-        std::snprintf(buffer, MessageCapacity, "%s: %s", name, what);
+        std::snprintf(buffer, MessageCapacity, "%s: %s", name != nullptr ? name : "?",
+                      what != nullptr ? what : "(no message)");
+    }
+
+    // Called inside a catch handler: the text of the exception being handled goes into the buffer, and into
+    // the log, because a chapter statement drops its Lua errors and a fault of the game's own code must not
+    // vanish with them. Nothing leaves this function, whatever fails in it.
+    void describeHandledException(char (&buffer)[MessageCapacity], const char* name) noexcept
+    {
+        try
+        {
+            throw;
+        }
+        catch (const velkai::VxException& e)
+        {
+            copyMessage(buffer, name, e.getMessage().c_str());
+        }
+        catch (const std::exception& e)
+        {
+            copyMessage(buffer, name, e.what());
+        }
+        catch (...)
+        {
+            copyMessage(buffer, name, "unknown C++ exception");
+        }
+        try
+        {
+            GameLog::critical(std::string("Lua library function ") + buffer);
+        }
+        catch (...)
+        {
+            // Out of memory or no log: the Lua error still carries the text.
+        }
     }
 
     int guarded(lua_State* state)
@@ -32,17 +64,9 @@ namespace
         {
             return function(state);
         }
-        catch (const velkai::VxException& e)
-        {
-            copyMessage(message, name, e.getMessage().c_str());
-        }
-        catch (const std::exception& e)
-        {
-            copyMessage(message, name, e.what());
-        }
         catch (...)
         {
-            copyMessage(message, name, "unknown C++ exception");
+            describeHandledException(message, name);
         }
         lua_pushstring(state, message);
         return lua_error(state);

@@ -8,7 +8,11 @@ struct luaL_Reg;
 /// function the game registers runs behind a barrier that catches whatever C++ throws (the framework's
 /// VxException, engine and GUI exceptions, format errors, bad_alloc) and raises it as a Lua error naming the
 /// library function, after the function's C++ frames are gone. The caller's protected call then logs it like
-/// any script error.
+/// any script error; the barrier logs it too, since a chapter statement drops its errors unlogged.
+///
+/// Lua's own errors raised inside such a function (luaL_check*, luaL_error) are longjmps and pass the barrier
+/// untouched; they skip C++ destructors, so a function checks its arguments while its frame holds only plain
+/// C values and leaves the C++ work to a function that raises no Lua error.
 class LuaBarrier
 {
 public:

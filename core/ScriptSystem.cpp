@@ -26,6 +26,9 @@ namespace
         return std::string("(error object is a ") + luaL_typename(state, index) + " value)";
     }
 
+    // The two C functions below run inside protected calls and use the Lua API alone, so no C++ exception
+    // can start in them; the library functions that the Lua code they call reaches are behind the barrier.
+
     // Message handler of script-function calls: the error text plus where the script was when it failed.
     int traceback(lua_State* state)
     {
@@ -70,9 +73,16 @@ namespace
         return line;
     }
 
-    int panic(lua_State* state)
+    // Lua calls it from its own C code, which no C++ exception may cross.
+    int panic(lua_State* state) noexcept
     {
-        GameLog::critical("Unprotected Lua error: " + errorText(state, -1));
+        try
+        {
+            GameLog::critical("Unprotected Lua error: " + errorText(state, -1));
+        }
+        catch (...)
+        {
+        }
         return 0; // Lua ends the program after this
     }
 

@@ -15,6 +15,9 @@ namespace platform
     {
         ParticleSystemManager* gInstance = nullptr;
 
+        // 256 handles of 16 bytes: a block holds the systems of a few cut scenes.
+        constexpr std::size_t HandlesPerBlock = 256;
+
         void logCritical(const std::string& message)
         {
             Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr();
@@ -69,11 +72,33 @@ namespace platform
             // No emitters: a real movable object that callers can attach and drive, which shows nothing.
             engineSystem = sceneManager->createParticleSystem(name, 1);
         }
-        std::unique_ptr<ParticleSystem> system(
-            new ParticleSystem(name, templateName, engineSystem, sceneManager, !known));
-        ParticleSystem* result = system.get();
-        systems.emplace(result, std::move(system));
-        return result;
+        ParticleSystem* system = nullptr;
+        try
+        {
+            system = newHandle();
+            systems.insert(system);
+            system->make(++lastId, name, templateName, engineSystem, sceneManager, !known);
+        }
+        catch (...)
+        {
+            // Out of memory: nothing is left half made (a handle taken stays unused).
+            if (system != nullptr)
+                systems.erase(system);
+            sceneManager->destroyParticleSystem(engineSystem);
+            throw;
+        }
+        return system;
+    }
+
+    ParticleSystem* ParticleSystemManager::newHandle()
+    {
+        if (handleBlocks.empty() || handlesUsedInLastBlock == HandlesPerBlock)
+        {
+            std::unique_ptr<ParticleSystem[]> block(new ParticleSystem[HandlesPerBlock]);
+            handleBlocks.push_back(std::move(block));
+            handlesUsedInLastBlock = 0;
+        }
+        return &handleBlocks.back()[handlesUsedInLastBlock++];
     }
 
     void ParticleSystemManager::destroyParticleSystem(ParticleSystem* system, Ogre::SceneManager* sceneManager)
@@ -83,26 +108,25 @@ namespace platform
             return;
         // The system belongs to the scene manager that made it, whichever one the caller names.
         (void)sceneManager;
-        system->detach();
-        system->sceneManager->destroyParticleSystem(system->getMovableObject());
         systems.erase(it);
+        system->destroy();
     }
 
     void ParticleSystemManager::destroyAllParticleSystems()
     {
         while (!systems.empty())
-        {
-            ParticleSystem* system = const_cast<ParticleSystem*>(systems.begin()->first);
-            destroyParticleSystem(system, system->sceneManager);
-        }
+            destroyParticleSystem(*systems.begin(), nullptr);
     }
 
-    bool ParticleSystemManager::isLive(const ParticleSystem* system) const { return systems.count(system) != 0; }
+    bool ParticleSystemManager::isLive(const ParticleSystem* system) const
+    {
+        return systems.count(const_cast<ParticleSystem*>(system)) != 0;
+    }
 
     bool ParticleSystemManager::frameStarted(const Ogre::FrameEvent& event)
     {
-        for (auto& entry : systems)
-            entry.second->frameStarted(event.timeSinceLastFrame);
+        for (ParticleSystem* system : systems)
+            system->frameStarted(event.timeSinceLastFrame);
         return true;
     }
 }

@@ -5,9 +5,11 @@
 #include <OgreFrameListener.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace platform
 {
@@ -15,6 +17,10 @@ namespace platform
     /// has loaded its plug-ins and destroyed before its scene is cleared. It keeps a registry of the systems
     /// it made; only those are ever destroyed, so a stale or foreign pointer is ignored instead of freed
     /// twice. It advances every live system's fade at the start of each rendered frame.
+    ///
+    /// The handle of a destroyed system (16 bytes) is kept until the manager goes, so that no later system
+    /// ever gets its address: a second destroy of a stale pointer can then never reach a live system that
+    /// happens to sit where the old one was.
     class ParticleSystemManager : public Ogre::FrameListener
     {
     public:
@@ -36,7 +42,7 @@ namespace platform
                                              Ogre::SceneManager* sceneManager);
 
         /// Destroys a system this manager made and has not destroyed yet, detaching it first; any other
-        /// pointer (null, unknown, already destroyed) is left alone.
+        /// pointer (null, unknown, already destroyed) is left alone. The handle stays, inert.
         void destroyParticleSystem(ParticleSystem* system, Ogre::SceneManager* sceneManager);
 
         void destroyAllParticleSystems();
@@ -48,7 +54,14 @@ namespace platform
         bool frameStarted(const Ogre::FrameEvent& event) override;
 
     private:
+        ParticleSystem* newHandle();
+
         Ogre::Root& root;
-        std::unordered_map<const ParticleSystem*, std::unique_ptr<ParticleSystem>> systems;
+        // Blocks of handles, never freed nor moved while the manager lives (see above).
+        std::vector<std::unique_ptr<ParticleSystem[]>> handleBlocks;
+        std::size_t handlesUsedInLastBlock = 0;
+        std::uint64_t lastId = 0;
+        // The live systems; looked up by address without touching the pointer, which may be anything.
+        std::unordered_set<ParticleSystem*> systems;
     };
 }

@@ -20,7 +20,16 @@ GameStateManager::GameStateManager()
         StateScriptLibrary::registerLibrary(ScriptSystem::getSingleton().getLuaState());
 }
 
-GameStateManager::~GameStateManager() { delete current; }
+GameStateManager::~GameStateManager() { shutDown(); }
+
+void GameStateManager::shutDown()
+{
+    shutting = true;
+    pending = false;
+    // Still the current state while its destructor runs, as during a change.
+    delete current;
+    current = nullptr;
+}
 
 void GameStateManager::registerFactory(int type, StateFactory factory)
 {
@@ -45,6 +54,12 @@ void GameStateManager::changeState(const std::string& argument, int type)
     {
         GameLog::critical("Cannot change to game state type " + std::to_string(type) + " with \"" + argument +
                           "\": there is no such state; the game stays where it is");
+        return;
+    }
+    if (shutting)
+    {
+        GameLog::normal("The game is ending: the change to game state type " + std::to_string(type) + " with \"" +
+                        argument + "\" is dropped");
         return;
     }
     pending = true;

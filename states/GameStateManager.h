@@ -23,7 +23,7 @@ class GameStateManager : public velkai::VxSingleton<GameStateManager>
 public:
     /// No state until the first change. Registers "StateLib" when the script system exists.
     GameStateManager();
-    /// Deletes the current state without exiting it (the game never destroys the manager).
+    /// Deletes the current state without exiting it, if shutDown has not already done so.
     virtual ~GameStateManager();
 
     /// Makes a new state of one type; the manager owns what it returns.
@@ -51,6 +51,12 @@ public:
 
     GameState* currentState() const { return current; }
 
+    /// The program is ending: deletes the current state without exiting it, while the managers it may use in
+    /// its destructor (screens, scripts, sound, the scene) still exist. From then on no change is carried out:
+    /// one asked for (by that destructor or anything after it) is logged and dropped.
+    void shutDown();
+    bool isShutDown() const { return shutting; }
+
     /// The frame's update of the current state (if any), with changes held until it has returned.
     void updateCurrentState(unsigned long elapsedMs);
 
@@ -66,6 +72,7 @@ private:
 
     std::map<int, StateFactory> factories;
     GameState* current = nullptr;
+    bool shutting = false;
     int holds = 0;
     bool pending = false;
     std::string pendingArgument;

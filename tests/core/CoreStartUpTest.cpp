@@ -13,6 +13,7 @@
 #include "support/XDisplayKeeper.h"
 
 #include <Ogre.h>
+#include <lua.hpp>
 #include <OISKeyboard.h>
 #include <OISMouse.h>
 #include <Overlay/OgreOverlay.h>
@@ -197,6 +198,63 @@ TEST_F(CoreStartUp, createParticleSystemShouldFlagAndRememberItAndDestroyOnlyOnc
     EXPECT_FALSE(core->sceneManager->hasParticleSystem("core_sparks"));
     core->destroyParticleSystem(system); // already destroyed: ignored, not freed twice
     EXPECT_TRUE(core->getParticleSystems().empty());
+}
+
+TEST_F(CoreStartUp, staleDestroyThroughCoreShouldNeverTakeLaterSystem)
+{
+    platform::ParticleSystemManager& manager = platform::ParticleSystemManager::getSingleton();
+    for (int round = 0; round < 200; ++round)
+    {
+        const std::string later = "stale_b" + std::to_string(round);
+        platform::ParticleSystem* first = core->createParticleSystem("stale_a" + std::to_string(round), "Effect/Flare");
+        core->destroyParticleSystem(first);
+        platform::ParticleSystem* second = core->createParticleSystem(later, "Effect/Flare");
+
+        core->destroyParticleSystem(first); // its owner's second destroy
+
+        ASSERT_EQ(core->getParticleSystems(), std::vector<platform::ParticleSystem*>{second}) << "round " << round;
+        ASSERT_TRUE(manager.isLive(second)) << "round " << round;
+        ASSERT_TRUE(core->sceneManager->hasParticleSystem(later)) << "round " << round;
+        core->destroyParticleSystem(second);
+    }
+    EXPECT_TRUE(core->getParticleSystems().empty());
+    EXPECT_EQ(manager.getNumParticleSystems(), 0u);
+}
+
+TEST_F(CoreStartUp, startUpShouldRegisterEveryGameLibraryWithEachFunctionBehindTheBarrier)
+{
+    // Every library the game registers, with one function it must have; the battle's join as they come.
+    // A start-up that makes a library's owner before the script system exists drops that library silently.
+    const std::vector<std::pair<std::string, std::string>> libraries = {
+        {"GUI", "ShowText"}, {"DataLib", "GetData"}, {"StateLib", "BattleState"}};
+    std::string check = "for library, known in pairs({";
+    for (const auto& library : libraries)
+        check += library.first + " = '" + library.second + "', ";
+    check += "}) do\n"
+             "  assert(type(_G[library]) == 'table', 'library ' .. library .. ' is missing')\n"
+             "  assert(type(_G[library][known]) == 'function', library .. '.' .. known .. ' is missing')\n"
+             "end";
+    ScriptSystem& scripts = ScriptSystem::getSingleton();
+    ASSERT_EQ(scripts.runStatement(check), "");
+
+    // Each function of them runs behind the barrier, which keeps the function and its qualified name.
+    lua_State* state = scripts.getLuaState();
+    for (const auto& library : libraries)
+    {
+        lua_getglobal(state, library.first.c_str());
+        for (lua_pushnil(state); lua_next(state, -2) != 0; lua_pop(state, 1))
+        {
+            const std::string name = lua_tostring(state, -2);
+            ASSERT_TRUE(lua_iscfunction(state, -1)) << library.first << "." << name;
+            const char* upvalue = lua_getupvalue(state, -1, 2);
+            const std::string qualified = upvalue != nullptr && lua_isstring(state, -1) ? lua_tostring(state, -1) : "";
+            if (upvalue != nullptr)
+                lua_pop(state, 1);
+            EXPECT_EQ(qualified, library.first + "." + name) << "not behind the barrier";
+        }
+        lua_pop(state, 1);
+    }
+    EXPECT_EQ(lua_gettop(state), 0);
 }
 
 TEST_F(CoreStartUp, destroyParticleSystemShouldAlsoDestroySystemsCoreDidNotMake)

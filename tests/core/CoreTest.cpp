@@ -38,7 +38,7 @@ namespace
         RecordingCore(ManualCounter& counter, std::vector<std::int64_t> durations)
             : Core(counter), manualCounter(counter), durations(std::move(durations))
         {
-            frameTimer = new FrameTimer(counter);
+            gameManagers.push(frameTimer, new FrameTimer(counter));
             running = true;
         }
 

@@ -63,6 +63,13 @@ public:
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
+    /// Whether a line of any level contains text.
+    bool hasLine(const std::string& text) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const Line& line) { return line.text.find(text) != std::string::npos; });
+    }
+
     void clear() { lines.clear(); }
 
 private:

@@ -1,16 +1,24 @@
 #include "DataLibTestLog.h"
 
 #include "core/DataLib.h"
+#include "core/LuaBarrier.h"
 #include "core/ScriptSystem.h"
+#include "core/VxException.h"
 #include "support/TestPaths.h"
 
+#include <MyGUI_Diagnostic.h>
+#include <MyGUI_Exception.h>
+#include <OgreException.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+#include <boost/format.hpp>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <fstream>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace
 {
@@ -43,7 +51,11 @@ namespace
         {"inner.lua", "function inner() trace('inner:' .. context() .. ':' .. file()) end"},
         {"broken.lua", "function broken( end"},
         {"toplevel.lua", "trace('top')\nfunction f() trace('f') end"},
-        {"MixedCase.lua", "function mixed() trace('mixed') end"}};
+        {"MixedCase.lua", "function mixed() trace('mixed') end"},
+        {"throwing.lua",
+         "function callThrower() trace('in') Thrower[kind]() trace('not reached') end\n"
+         "function nestThrower() trace(tostring(nest('throwing.lua', 'callThrower', 'Ctx/Inner'))) "
+         "trace('outer goes on') end\n"}};
     const std::pair<const char*, const char*> otherScripts[] = {
         {"elsewhere.lua", "function there() trace('there') end"}};
 
@@ -487,5 +499,158 @@ namespace
         EXPECT_EQ("", scripts.runStatement("assert(type(DataLib.SetData) == 'function')"));
         // The story library belongs to the GUI: the start-up registers it, not the script system.
         EXPECT_EQ("", scripts.runStatement("assert(GUI == nil and StateLib == nil)"));
+    }
+
+    // ---- C++ exceptions from library functions ------------------------------------------------------------
+
+    /// What a library function holds when it throws: its destructor must have run before Lua's error jumps.
+    struct Held
+    {
+        Held() : text(300, 'x') { ++alive; }
+        ~Held() { --alive; }
+        std::string text;
+        std::vector<int> numbers = std::vector<int>(64, 7);
+        static int alive;
+    };
+    int Held::alive = 0;
+
+    int throwVx(lua_State*)
+    {
+        const Held held;
+        throw velkai::VxException("VxSingleton error : getSingleton");
+    }
+
+    int throwOgre(lua_State*)
+    {
+        const Held held;
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Cannot locate resource knight.mesh", "MeshManager::load");
+    }
+
+    int throwMyGui(lua_State*)
+    {
+        const Held held;
+        MYGUI_BASE_EXCEPT("Widget 'Portrait' not found in 'Stage.layout'", "MyGUI");
+    }
+
+    int throwFormat(lua_State* state)
+    {
+        const Held held;
+        const std::string text = (boost::format("%1% lost %2% men") % "Knights").str(); // one argument short
+        lua_pushlstring(state, text.data(), text.size());
+        return 1;
+    }
+
+    int throwBadAlloc(lua_State*)
+    {
+        const Held held;
+        throw std::bad_alloc();
+    }
+
+    int throwUnknown(lua_State*)
+    {
+        const Held held;
+        throw 42;
+    }
+
+    int needsNumber(lua_State* state)
+    {
+        lua_pushnumber(state, luaL_checknumber(state, 1));
+        return 1;
+    }
+
+    const luaL_Reg throwers[] = {{"vx", throwVx},
+                                 {"ogre", throwOgre},
+                                 {"mygui", throwMyGui},
+                                 {"format", throwFormat},
+                                 {"badAlloc", throwBadAlloc},
+                                 {"unknown", throwUnknown},
+                                 {"needsNumber", needsNumber},
+                                 {nullptr, nullptr}};
+
+    struct ThrowCase
+    {
+        const char* kind;
+        const char* text; // what the log and the Lua error must name
+    };
+
+    void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.kind; }
+
+    class LuaBarrierTest : public ScriptSystemTest, public ::testing::WithParamInterface<ThrowCase>
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptSystemTest::SetUp();
+            LuaBarrier::registerLibrary(scripts.getLuaState(), "Thrower", throwers);
+            Held::alive = 0;
+        }
+
+        /// Whether one critical line names both texts.
+        bool loggedTogether(const std::string& first, const std::string& second) const
+        {
+            for (const std::string& line : log.critical())
+                if (line.find(first) != std::string::npos && line.find(second) != std::string::npos)
+                    return true;
+            return false;
+        }
+    };
+
+    TEST_P(LuaBarrierTest, exceptionInChapterStatementShouldBeLoggedAndChapterShouldGoOn)
+    {
+        const ThrowCase& c = GetParam();
+        scripts.splitStatements(std::string("trace(1);Thrower.") + c.kind + "();trace(3)");
+        stepCounts(3);
+        EXPECT_EQ("1,3", traced());
+        EXPECT_EQ(0, Held::alive);
+        EXPECT_TRUE(loggedTogether(std::string("Thrower.") + c.kind, c.text)) << ::testing::PrintToString(log.critical());
+    }
+
+    TEST_P(LuaBarrierTest, exceptionInScriptFunctionShouldFailCallWithLoggedTextAndGameShouldGoOn)
+    {
+        const ThrowCase& c = GetParam();
+        ASSERT_EQ("", scripts.runStatement(std::string("kind = '") + c.kind + "'"));
+
+        EXPECT_FALSE(scripts.callScriptFunction("throwing.lua", "callThrower", "Ctx/Throw"));
+
+        EXPECT_EQ(0, Held::alive);
+        EXPECT_TRUE(loggedTogether("Script throwing.lua, function callThrower", c.text))
+            << ::testing::PrintToString(log.critical());
+        EXPECT_EQ("", scripts.currentContext());
+        EXPECT_EQ("", scripts.currentScriptFile());
+        EXPECT_TRUE(scripts.callScriptFunction("functions.lua", "record", "Ctx/Next"));
+        EXPECT_EQ("in,Ctx/Next:functions.lua", traced());
+    }
+
+    TEST_P(LuaBarrierTest, exceptionInNestedCallShouldFailOnlyInnerCall)
+    {
+        ASSERT_EQ("", scripts.runStatement(std::string("kind = '") + GetParam().kind + "'"));
+
+        EXPECT_TRUE(scripts.callScriptFunction("throwing.lua", "nestThrower", "Ctx/Outer"));
+
+        EXPECT_EQ("in,false,outer goes on", traced());
+        EXPECT_EQ(0, Held::alive);
+        EXPECT_EQ("", scripts.currentContext());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Kinds, LuaBarrierTest,
+        ::testing::Values(ThrowCase{"vx", "VxSingleton error : getSingleton"},
+                          ThrowCase{"ogre", "Cannot locate resource knight.mesh"},
+                          ThrowCase{"mygui", "Widget 'Portrait' not found in 'Stage.layout'"},
+                          ThrowCase{"format", "too_few_args"}, ThrowCase{"badAlloc", "std::bad_alloc"},
+                          ThrowCase{"unknown", "unknown C++ exception"}),
+        [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.kind); });
+
+    TEST_F(ScriptSystemTest, luaArgumentErrorShouldPassBarrierAsLuasOwnError)
+    {
+        LuaBarrier::registerLibrary(scripts.getLuaState(), "Thrower", throwers);
+
+        const std::string error = scripts.runStatement("Thrower.needsNumber('many')");
+
+        EXPECT_NE(std::string::npos, error.find("bad argument #1")) << error;
+        EXPECT_NE(std::string::npos, error.find("number expected")) << error;
+        EXPECT_EQ(std::string::npos, error.find("C++")) << error;
+        EXPECT_TRUE(log.critical().empty());
+        EXPECT_EQ("", scripts.runStatement("assert(Thrower.needsNumber(2) == 2)"));
     }
 }

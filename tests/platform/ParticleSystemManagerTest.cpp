@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -60,6 +64,14 @@ namespace
             return manager->createParticleSystem(name, templateName, scene->sceneManager);
         }
 
+        /// A new system attached to the test's node.
+        platform::ParticleSystem* createAttached(const std::string& name, const std::string& templateName = kTemplate)
+        {
+            platform::ParticleSystem* system = create(name, templateName);
+            system->attachTo(node);
+            return system;
+        }
+
         static size_t particlesOf(const platform::ParticleSystem* system)
         {
             return system->getMovableObject()->getNumParticles();
@@ -75,12 +87,37 @@ namespace
     class ParticleFade : public ParticleLayer, public ::testing::WithParamInterface<float>
     {
     };
+
+    /// What a cut scene does with a system of the data: prepare, start with a fade, wait for stopped.
+    struct CutSceneCase
+    {
+        const char* name;
+        const char* templateName;
+        bool emits;
+    };
+
+    void PrintTo(const CutSceneCase& c, std::ostream* out) { *out << c.name; }
+
+    class ParticleCutScene : public ParticleLayer, public ::testing::WithParamInterface<CutSceneCase>
+    {
+    };
+
+    /// Frames until the system reports stopped, or -1 when it does not within `most`.
+    int framesUntilStopped(OgreTestScene& scene, const platform::ParticleSystem* system, int most)
+    {
+        for (int frames = 0; frames <= most; ++frames)
+        {
+            if (system->isStopped())
+                return frames;
+            scene.renderFrames(1, kFrame);
+        }
+        return -1;
+    }
 }
 
 TEST_F(ParticleLayer, newSystemShouldNotEmitBeforeStart)
 {
-    platform::ParticleSystem* system = create("idle");
-    system->attachTo(node);
+    platform::ParticleSystem* system = createAttached("idle");
     system->prepare();
     scene->renderFrames(60, kFrame);
     EXPECT_EQ(particlesOf(system), 0u);
@@ -89,8 +126,7 @@ TEST_F(ParticleLayer, newSystemShouldNotEmitBeforeStart)
 
 TEST_F(ParticleLayer, startedSystemShouldEmitUntilStopAndStopShouldClearAtOnce)
 {
-    platform::ParticleSystem* system = create("burst");
-    system->attachTo(node);
+    platform::ParticleSystem* system = createAttached("burst");
     system->start();
     scene->renderFrames(30, kFrame);
     EXPECT_GT(particlesOf(system), 0u);
@@ -106,8 +142,7 @@ TEST_F(ParticleLayer, startedSystemShouldEmitUntilStopAndStopShouldClearAtOnce)
 TEST_P(ParticleFade, fadeShouldReachStoppedWithinBoundedFramesButNeverInFrameItStarted)
 {
     const float delay = GetParam();
-    platform::ParticleSystem* system = create("fade");
-    system->attachTo(node);
+    platform::ParticleSystem* system = createAttached("fade");
     system->startAndStopFade(delay);
     EXPECT_FALSE(system->isStopped());
     scene->renderFrames(1, kFrame);
@@ -130,6 +165,125 @@ TEST_P(ParticleFade, fadeShouldReachStoppedWithinBoundedFramesButNeverInFrameItS
 }
 
 INSTANTIATE_TEST_SUITE_P(ParticleLayer, ParticleFade, ::testing::Values(0.0f, 0.25f, 1.0f));
+
+TEST_P(ParticleCutScene, preparedSystemStartedWithFadeShouldReportStoppedWithinItsFade)
+{
+    const CutSceneCase& c = GetParam();
+    platform::ParticleSystem* system = createAttached(c.name, c.templateName);
+    system->prepare();
+    system->startAndStopFade(0.25f);
+
+    const int bound = static_cast<int>(std::ceil((0.25f + kLongestLife) / kFrame)) + 5;
+    const int frames = framesUntilStopped(*scene, system, bound);
+    ASSERT_GE(frames, 0) << "a cut scene waiting for this system would wait for ever";
+    if (c.emits)
+        EXPECT_GT(frames, 1) << "a real system runs its fade";
+    else
+        EXPECT_EQ(frames, 0) << "an empty system has nothing to wait for";
+    EXPECT_EQ(system->getState(), platform::ParticleSystem::State::Stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(ParticleLayer, ParticleCutScene,
+                         ::testing::Values(CutSceneCase{"real", kTemplate, true},
+                                           CutSceneCase{"misspelt", "Effect/Flair", false}),
+                         [](const ::testing::TestParamInfo<CutSceneCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ParticleLayer, emptySystemShouldReportStoppedInEveryStep)
+{
+    platform::ParticleSystem* system = createAttached("nothing", "No/SuchTemplate");
+    std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"prepare", [&] { system->prepare(); }},
+        {"start", [&] { system->start(); }},
+        {"frames", [&] { scene->renderFrames(5, kFrame); }},
+        {"startAndStopFade", [&] { system->startAndStopFade(2.0f); }},
+        {"prepare again", [&] { system->prepare(); }},
+        {"stop", [&] { system->stop(); }}};
+    for (const auto& step : steps)
+    {
+        step.second();
+        EXPECT_TRUE(system->isStopped()) << "after " << step.first;
+    }
+}
+
+TEST_F(ParticleLayer, stoppedSystemShouldStartAgainAndEmit)
+{
+    platform::ParticleSystem* system = createAttached("again");
+    system->start();
+    scene->renderFrames(20, kFrame);
+    system->stop();
+    ASSERT_TRUE(system->isStopped());
+
+    system->start();
+    EXPECT_FALSE(system->isStopped());
+    scene->renderFrames(20, kFrame);
+    EXPECT_GT(particlesOf(system), 0u);
+    EXPECT_FALSE(system->isStopped());
+}
+
+TEST_F(ParticleLayer, startDuringFadeShouldCancelFadeAndEmitUntilStopped)
+{
+    platform::ParticleSystem* system = createAttached("refire");
+    system->startAndStopFade(0.0f);
+    scene->renderFrames(2, kFrame);
+    ASSERT_EQ(system->getState(), platform::ParticleSystem::State::Fading);
+
+    system->start();
+    EXPECT_EQ(system->getState(), platform::ParticleSystem::State::Started);
+    // Longer than any fade: with the fade cancelled the system goes on emitting.
+    scene->renderFrames(static_cast<int>(3 * kLongestLife / kFrame), kFrame);
+    EXPECT_FALSE(system->isStopped());
+    EXPECT_GT(particlesOf(system), 0u);
+
+    system->startAndStopFade(0.1f);
+    EXPECT_GE(framesUntilStopped(*scene, system, static_cast<int>((0.1f + kLongestLife) / kFrame) + 5), 0);
+}
+
+TEST_F(ParticleLayer, staleDestroyShouldNeverReachSystemMadeAfterIt)
+{
+    // Made and destroyed over and over, a new system would often take the memory of the one just destroyed;
+    // the stale pointer must still not reach it.
+    for (int round = 0; round < 300; ++round)
+    {
+        const std::string second = "b" + std::to_string(round);
+        platform::ParticleSystem* first = create("a" + std::to_string(round));
+        const std::uint64_t firstId = first->getId();
+        manager->destroyParticleSystem(first, scene->sceneManager);
+        platform::ParticleSystem* next = create(second);
+        ASSERT_NE(next, first) << "round " << round;
+        EXPECT_GT(next->getId(), firstId);
+
+        manager->destroyParticleSystem(first, scene->sceneManager); // the owner's stale second destroy
+        ASSERT_TRUE(manager->isLive(next)) << "round " << round;
+        ASSERT_TRUE(scene->sceneManager->hasParticleSystem(second)) << "round " << round;
+        next->attachTo(node);
+        next->start();
+        EXPECT_EQ(next->getMovableObject()->getParentSceneNode(), node);
+        manager->destroyParticleSystem(next, scene->sceneManager);
+    }
+    EXPECT_EQ(manager->getNumParticleSystems(), 0u);
+    EXPECT_EQ(node->numAttachedObjects(), 0u);
+}
+
+TEST_F(ParticleLayer, destroyedSystemShouldStayInertForItsStaleOwner)
+{
+    platform::ParticleSystem* system = createAttached("gone");
+    system->start();
+    manager->destroyParticleSystem(system, scene->sceneManager);
+
+    EXPECT_FALSE(system->isLive());
+    EXPECT_EQ(system->getMovableObject(), nullptr);
+    EXPECT_EQ(system->getName(), "");
+    system->attachTo(node);
+    system->prepare();
+    system->start();
+    system->startAndStopFade(1.0f);
+    system->setVisibilityFlags(2);
+    scene->renderFrames(2, kFrame);
+    EXPECT_TRUE(system->isStopped());
+    system->stop();
+    system->detach();
+    EXPECT_EQ(node->numAttachedObjects(), 0u);
+}
 
 TEST_F(ParticleLayer, destroyShouldIgnoreSystemsNotInRegistry)
 {

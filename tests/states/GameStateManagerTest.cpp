@@ -30,7 +30,12 @@ namespace
         {
             journal.push_back("create " + std::to_string(type));
         }
-        ~RecordingState() override { journal.push_back("delete " + std::to_string(type)); }
+        ~RecordingState() override
+        {
+            journal.push_back("delete " + std::to_string(type));
+            if (onDelete)
+                onDelete();
+        }
 
         void enter(const std::string& argument) override
         {
@@ -52,6 +57,7 @@ namespace
         std::string entered;
         std::function<void()> onUpdate;
         std::function<void()> onEnter;
+        std::function<void()> onDelete;
 
     private:
         Journal& journal;
@@ -461,4 +467,31 @@ TEST(GameStateManager, destructorShouldDeleteCurrentStateWithoutExitingIt)
     }
     EXPECT_EQ(journal, Journal({"delete 1"}));
     EXPECT_FALSE(GameStateManager::exists());
+}
+
+TEST_F(GameStateManagerTest, shutDownShouldDeleteStateUnexitedAndDropChangesAskedThenOrLater)
+{
+    states.changeState("Chapter1.lua", GameState::Story);
+    bool currentDuringDelete = false;
+    states.current()->onDelete = [this, &currentDuringDelete] {
+        currentDuringDelete = states.currentState() != nullptr;
+        states.changeState("", GameState::Menu);
+    };
+    journal.clear();
+
+    states.shutDown();
+
+    EXPECT_EQ(journal, Journal({"delete 2"}));
+    EXPECT_TRUE(currentDuringDelete) << "its destructor may still reach the state through the manager";
+    EXPECT_EQ(states.currentState(), nullptr);
+    EXPECT_TRUE(states.isShutDown());
+
+    states.changeState("logo", GameState::Menu);
+    EXPECT_EQ(script.runStatement("StateLib.AvgState('Chapter2.lua')"), "");
+    states.updateCurrentState(16);
+    EXPECT_EQ(journal, Journal({"delete 2"}));
+    EXPECT_EQ(states.currentState(), nullptr);
+    EXPECT_FALSE(states.hasPendingChange());
+    EXPECT_TRUE(log.hasLine("The game is ending: the change to game state type 1 with \"\" is dropped"));
+    EXPECT_TRUE(log.hasLine("type 2 with \"Chapter2.lua\" is dropped"));
 }

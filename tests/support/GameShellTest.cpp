@@ -44,7 +44,6 @@ void GameShellTest::TearDown()
     data.reset();
     script.reset();
     log.reset();
-    // Core frees the string table if one is left; none is by now.
     core.reset();
     std::filesystem::current_path(previousDirectory);
 }

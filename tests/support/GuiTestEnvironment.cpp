@@ -4,6 +4,7 @@
 #include "gui/GUISystem.h"
 #include "support/MyGuiLogCapture.h"
 #include "support/TestPaths.h"
+#include "support/XDisplayKeeper.h"
 
 #include <MyGUI_InputManager.h>
 #include <MyGUI_LogManager.h>
@@ -16,8 +17,8 @@
 #include <vector>
 
 // Defaults of the address sanitizer for programs with a window (ASAN_OPTIONS still has the last word):
-// OGRE's PNG codec frees with delete[] what it allocated with malloc, and the GL driver keeps memory until
-// exit; neither is ours. Only read by sanitizer builds.
+// OGRE's PNG codec frees with delete[] what it allocated with malloc, which is not ours; leak checking is
+// left to the ASAN_OPTIONS of the test registration (tests/CMakeLists.txt). Only read by sanitizer builds.
 extern "C" const char* __asan_default_options()
 {
     return "alloc_dealloc_mismatch=0:detect_leaks=0";
@@ -63,6 +64,7 @@ void GuiTestEnvironment::destroyAtExit()
 
 GuiTestEnvironment::GuiTestEnvironment()
 {
+    holdXDisplay();
     // A log of its own that stays off standard output, made before the root so the root uses it.
     if (Ogre::LogManager::getSingletonPtr() == nullptr)
     {

@@ -4,6 +4,7 @@
 #include <MyGUI_LogManager.h>
 #include <MyGUI_LogSource.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace
@@ -25,6 +26,9 @@ namespace
 
     Forwarder forwarder;
     const MyGUI::LogManager* attachedTo = nullptr;
+    // MyGUI's log keeps the sources it is given until it goes away and never frees them; this one is freed
+    // once a newer log has one (the log it was given to is gone by then) or when the program ends.
+    std::unique_ptr<MyGUI::LogSource> source;
 
     void attach()
     {
@@ -33,11 +37,10 @@ namespace
             throw std::logic_error("MyGuiLogCapture needs the GUI (and so MyGUI's log) to exist");
         if (log == attachedTo)
             return;
-        // MyGUI's log keeps its sources until it goes away and never frees ones it did not make; one small
-        // source per log (a new GUISystem makes a new log) is left behind on purpose.
-        auto* source = new MyGUI::LogSource();
-        source->addLogListener(&forwarder);
-        log->addLogSource(source);
+        auto fresh = std::make_unique<MyGUI::LogSource>();
+        fresh->addLogListener(&forwarder);
+        log->addLogSource(fresh.get());
+        source = std::move(fresh);
         attachedTo = log;
     }
 }

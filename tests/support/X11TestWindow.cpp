@@ -109,6 +109,14 @@ void X11TestWindow::sendClientMessage(unsigned long window, const char* messageT
     ::XCloseDisplay(other);
 }
 
+void X11TestWindow::destroyWindow(unsigned long window)
+{
+    Display* other = ::XOpenDisplay(nullptr);
+    ::XDestroyWindow(other, window);
+    ::XSync(other, False);
+    ::XCloseDisplay(other);
+}
+
 int X11TestWindow::errorCount() const
 {
     ::XSync(display, False);

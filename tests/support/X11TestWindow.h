@@ -32,6 +32,10 @@ public:
     /// The same for any window, such as the engine's game window.
     static void sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom);
 
+    /// Destroys any window, such as the engine's game window, from a connection of its own, as another client
+    /// that kills it would, and waits until the server has done it.
+    static void destroyWindow(unsigned long window);
+
     /// Waits for the server and returns how many X errors arrived since the window was made.
     int errorCount() const;
 

@@ -1,0 +1,281 @@
+#include "core/Core.h"
+#include "core/DataLib.h"
+#include "core/FrameTimer.h"
+#include "core/ScriptSystem.h"
+#include "core/SoundSystem.h"
+#include "core/StringTable.h"
+#include "gui/GUIMenu.h"
+#include "gui/GUIScene.h"
+#include "gui/GUISystem.h"
+#include "platform/ParticleSystem.h"
+#include "platform/ParticleSystemManager.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
+#include "support/GameFolderCopy.h"
+#include "support/ManualCounter.h"
+#include "support/X11TestWindow.h"
+#include "support/XDisplayKeeper.h"
+
+#include <MyGUI_Gui.h>
+#include <Ogre.h>
+#include <lua.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+    /// A game state whose life the test writes: each hook runs the test's code at that point.
+    class ProbeState : public GameState
+    {
+    public:
+        ~ProbeState() override
+        {
+            if (onDelete)
+                onDelete();
+        }
+        void enter(const std::string&) override
+        {
+            if (onEnter)
+                onEnter();
+        }
+        void exit() override { exited = true; }
+        void update(unsigned long elapsedMs) override
+        {
+            if (onUpdate)
+                onUpdate(elapsedMs);
+        }
+
+        std::function<void()> onEnter;
+        std::function<void(unsigned long)> onUpdate;
+        std::function<void()> onDelete;
+        bool exited = false;
+    };
+
+    /// The state machine with probe states in place of the game's; the test fills each new one in.
+    class ProbeStateManager : public GameStateManager
+    {
+    public:
+        explicit ProbeStateManager(std::function<void(ProbeState&)> fillState) : fill(std::move(fillState))
+        {
+            for (const int type : {GameState::Menu, GameState::Story, GameState::Battle})
+                registerFactory(type, [this] {
+                    auto* state = new ProbeState();
+                    fill(*state);
+                    return state;
+                });
+        }
+
+    private:
+        std::function<void(ProbeState&)> fill;
+    };
+
+    /// The real game, with a way to put the test's state machine in place of the game's.
+    class ProbedCore : public Core
+    {
+    public:
+        using Core::Core;
+
+        /// The game's state machine goes (its menu is deleted, not exited) and the test's takes its place.
+        void useProbeStates(std::function<void(ProbeState&)> fill)
+        {
+            gameManagers.release(gameStateManager);
+            gameManagers.push(gameStateManager, static_cast<GameStateManager*>(new ProbeStateManager(std::move(fill))));
+        }
+
+        unsigned long gameWindow() const
+        {
+            unsigned long window = 0;
+            renderWindow->getCustomAttribute("WINDOW", &window);
+            return window;
+        }
+    };
+
+    /// Every manager the start-up makes, by whether it exists now.
+    std::vector<std::string> livingManagers()
+    {
+        std::vector<std::string> living;
+        const std::pair<const char*, bool> managers[] = {
+            {"Core", Core::exists()},
+            {"ScriptSystem", ScriptSystem::exists()},
+            {"DataLib", DataLib::exists()},
+            {"StringTable", StringTable::exists()},
+            {"GUISystem", GUISystem::exists()},
+            {"SoundSystem", SoundSystem::exists()},
+            {"GameStateManager", GameStateManager::exists()},
+            {"FrameTimer", FrameTimer::exists()},
+            {"ParticleSystemManager", platform::ParticleSystemManager::getSingletonPtr() != nullptr},
+            {"Ogre::Root", Ogre::Root::getSingletonPtr() != nullptr},
+            {"MyGUI::Gui", MyGUI::Gui::getInstancePtr() != nullptr}};
+        for (const auto& manager : managers)
+            if (manager.second)
+                living.push_back(manager.first);
+        return living;
+    }
+
+    /// The real start-up in a copy of the game folder (the game runs in its bin/), one per test.
+    class CoreLifecycle : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            holdXDisplay();
+            previousDir = fs::current_path();
+            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            gameDir = gamefolder::makeCopy("core_lifecycle_" + test);
+            fs::current_path(fs::path(gameDir) / "bin");
+        }
+
+        void TearDown() override { fs::current_path(previousDir); }
+
+        /// Frames until the loop has been told to end, at most `most` (with a short pause each, for the X
+        /// server's events to arrive); false when it was not.
+        static bool framesUntilStopped(Core& core, int most)
+        {
+            for (int frame = 0; frame < most && core.running; ++frame)
+            {
+                core.updateFrame(16);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return !core.running;
+        }
+
+        std::string gameDir;
+        fs::path previousDir;
+    };
+
+    int luaGlobalInteger(const char* name)
+    {
+        lua_State* state = ScriptSystem::getSingleton().getLuaState();
+        lua_getglobal(state, name);
+        const int value = static_cast<int>(lua_tointeger(state, -1));
+        lua_pop(state, 1);
+        return value;
+    }
+}
+
+TEST_F(CoreLifecycle, realFrameShouldStepChapterBeforeStateAndHandStatePreviousFrameMilliseconds)
+{
+    ManualCounter counter;
+    ProbedCore core(counter);
+    ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
+
+    // Each frame's state update takes as long as the test says (on the counter the frame clock reads); the
+    // third one closes the window.
+    const std::vector<std::int64_t> durations = {35, 12, 7};
+    std::vector<unsigned long> handed;
+    std::vector<int> statementSeen;
+    core.useProbeStates([&](ProbeState& state) {
+        state.onUpdate = [&](unsigned long elapsedMs) {
+            handed.push_back(elapsedMs);
+            statementSeen.push_back(luaGlobalInteger("frame"));
+            counter.advanceMilliseconds(durations[handed.size() - 1]);
+            if (handed.size() == durations.size())
+                core.windowClosing(core.renderWindow);
+        };
+    });
+    GameStateManager::getSingleton().changeState("", GameState::Story);
+    ScriptSystem::getSingleton().splitStatements("frame = 1;frame = 2;frame = 3;frame = 4");
+
+    core.run();
+
+    EXPECT_EQ(handed, (std::vector<unsigned long>{0, 35, 12})) << "each update gets the previous frame's time";
+    EXPECT_EQ(statementSeen, (std::vector<int>{1, 2, 3})) << "the frame's statement runs before the update";
+    EXPECT_EQ(core.root, nullptr) << "the loop ended with the shutdown";
+}
+
+TEST_F(CoreLifecycle, stateAliveAtProgramEndShouldBeDeletedUnexitedWhileEveryManagerExists)
+{
+    ProbedCore core;
+    ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
+
+    ProbeState* current = nullptr;
+    platform::ParticleSystem* sparks = nullptr;
+    Ogre::SceneNode* node = nullptr;
+    std::vector<std::string> livingAtDelete;
+    bool screenClosed = false;
+    std::string scriptError = "not run";
+    core.useProbeStates([&](ProbeState& state) {
+        current = &state;
+        // What a battle holds: a screen and scene objects, made on entering.
+        state.onEnter = [&] {
+            GUISystem::getSingleton().createScene(GUIMenu::SceneType)->show("");
+            node = core.sceneManager->getRootSceneNode()->createChildSceneNode();
+            sparks = core.createParticleSystem("held_sparks", "Effect/Flare");
+            sparks->attachTo(node);
+            sparks->start();
+        };
+        // ...and frees at its end, whenever that comes.
+        state.onDelete = [&] {
+            EXPECT_FALSE(state.exited) << "the game's end does not exit the state";
+            livingAtDelete = livingManagers();
+            GUISystem::getSingleton().destroyScene(GUIMenu::SceneType);
+            screenClosed = GUISystem::getSingleton().findScene(GUIMenu::SceneType) == nullptr;
+            scriptError = ScriptSystem::getSingleton().runStatement("closedBy = 'the state'");
+            GameStateManager::getSingleton().changeState("", GameState::Menu); // too late: dropped
+            core.destroyParticleSystem(sparks);
+            core.sceneManager->destroySceneNode(node);
+        };
+    });
+    GameStateManager::getSingleton().changeState("map01.xml", GameState::Battle);
+    for (int frame = 0; frame < 5; ++frame)
+        core.updateFrame(16);
+
+    X11TestWindow::sendClientMessage(core.gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
+    ASSERT_TRUE(framesUntilStopped(core, 200));
+    core.run();
+
+    ASSERT_NE(current, nullptr);
+    const std::vector<std::string> everyManager = {"Core",        "ScriptSystem",     "DataLib",
+                                                   "StringTable", "GUISystem",        "SoundSystem",
+                                                   "GameStateManager", "FrameTimer", "ParticleSystemManager",
+                                                   "Ogre::Root",  "MyGUI::Gui"};
+    EXPECT_EQ(livingAtDelete, everyManager);
+    EXPECT_TRUE(screenClosed);
+    EXPECT_EQ(scriptError, "");
+    EXPECT_EQ(livingManagers(), std::vector<std::string>({"Core", "DataLib", "StringTable"}))
+        << "shutdown leaves only what Core frees when it goes";
+    EXPECT_TRUE(core.getParticleSystems().empty());
+}
+
+TEST_F(CoreLifecycle, gameShouldStartAndShutDownTwiceInOneProcess)
+{
+    for (int run = 1; run <= 2; ++run)
+    {
+        {
+            ProbedCore core;
+            ASSERT_TRUE(core.startUp(false)) << "run " << run << ": see " << gameDir << "/bin/log.txt";
+            // Into the story, and the window closed in the middle of the chapter.
+            GameStateManager::getSingleton().changeState("Chapter1.lua", GameState::Story);
+            for (int frame = 0; frame < 30; ++frame)
+                core.updateFrame(16);
+            EXPECT_EQ(ScriptSystem::getSingleton().getScriptName(), "Chapter1.lua");
+            X11TestWindow::sendClientMessage(core.gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
+            ASSERT_TRUE(framesUntilStopped(core, 200)) << "run " << run;
+            core.run();
+        }
+        EXPECT_EQ(livingManagers(), std::vector<std::string>()) << "after run " << run;
+    }
+}
+
+TEST_F(CoreLifecycle, windowDestroyedFromOutsideShouldEndLoopAndShutDownCleanly)
+{
+    ProbedCore core;
+    ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
+    core.updateFrame(0);
+
+    X11TestWindow::destroyWindow(core.gameWindow());
+
+    EXPECT_TRUE(framesUntilStopped(core, 200)) << "the loop must end when its window is gone";
+    core.run();
+    EXPECT_EQ(core.root, nullptr);
+    EXPECT_EQ(core.renderWindow, nullptr);
+}
