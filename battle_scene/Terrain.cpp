@@ -96,9 +96,13 @@ Terrain::~Terrain()
 {
     if (MapScene::getCurrent() == this)
         MapScene::setCurrent(nullptr);
-    // The engine (and with it every node, entity and texture of a scene still standing) may already be gone:
-    // only the records are freed here.
-    forgetScene();
+    // A scene still standing goes with its render-target listeners while the engine lives (the game frees its
+    // managers before the engine); once the engine is gone it took every node, entity and texture with it,
+    // and only the records are left to free.
+    if (Core::exists() && Core::getSingleton().sceneManager != nullptr)
+        destroyScene();
+    else
+        forgetScene();
 }
 
 void Terrain::forgetScene()

@@ -1,6 +1,6 @@
 // The battle scene's managers in the real start-up: a battlefield still standing when the game shuts down
-// (the window closed during a battle) goes with the engine, and what frees the scene afterwards finds
-// nothing left to touch.
+// (the window closed during a battle) goes with its managers before the engine, and a marker freed after the
+// engine went finds nothing left to touch.
 #include "battle/BattleMap.h"
 #include "battle_scene/AreaMarker.h"
 #include "battle_scene/CameraController.h"
@@ -56,12 +56,10 @@ namespace
             core.updateFrame(16);
 
             core.shutdown();
-            // A battle that ends after the engine went: the terrain and the marker only forget.
-            terrain.destroyScene();
+            EXPECT_FALSE(Terrain::exists()) << "the battle's managers go before the engine";
+            EXPECT_FALSE(CameraController::exists());
+            // A marker whose owner outlived the engine only forgets.
             marker.reset();
-            EXPECT_FALSE(terrain.isBuilt());
-            EXPECT_TRUE(terrain.getPieces().empty());
-            EXPECT_TRUE(terrain.getMapObjects().empty());
         }
         fs::current_path(previous);
     }

@@ -16,7 +16,7 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-begin_walkthrough story_window_close "$1" "$2" xdotool import convert c++
+begin_walkthrough story_window_close "$1" "$2" xdotool convert c++
 say() { echo "story_window_close: $* (${SECONDS}s)"; }
 
 build_window_helper "$OUT"
@@ -36,19 +36,22 @@ shows_menu() {
 # menu's sun is white, the logo's bird silver, and a screen fading to black has no bright gold).
 shows_title_card() {
   local top gold
-  top=$(convert "$1" -crop 840x60+440+0 +repage -colorspace Gray -format "%[fx:mean]" info:)
-  gold=$(convert "$1" -crop 700x80+450+330 +repage -fx "r > 0.8 && r - b > 0.25 ? 1 : 0" -format "%[fx:mean]" info:)
+  top=$(convert "$OUT/$1" -crop 840x60+440+0 +repage -colorspace Gray -format "%[fx:mean]" info:)
+  gold=$(convert "$OUT/$1" -crop 700x80+450+330 +repage -fx "r > 0.8 && r - b > 0.25 ? 1 : 0" -format "%[fx:mean]" info:)
   awk -v t="$top" -v g="$gold" 'BEGIN { exit !(t < 0.05 && g > 0.002) }'
 }
 
-# Looks up to $2 seconds for a picture of the window that passes test $1, kept as $3; false when none came.
+# Looks up to $2 seconds for a picture of the window that passes test $1, kept as OUT/$3.png; false when none
+# came.
 look_for() {
   local test=$1 seconds=$2 picture=$3
   local deadline=$((SECONDS + seconds))
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while waiting for $picture"
-    if import -window "$window" "$OUT/now.png" 2>/dev/null && $test "$OUT/now.png"; then
-      mv "$OUT/now.png" "$OUT/$picture"
+    shot now.ppm
+    if $test now.ppm; then
+      mv "$OUT/now.ppm" "$OUT/$picture.ppm"
+      keep "$picture"
       return 0
     fi
     sleep 0.25
@@ -59,14 +62,14 @@ look_for() {
 hand_ready
 NEW_BUTTON="250 444"
 
-look_for shows_menu 150 menu.png || fail "no main menu"
+look_for shows_menu 150 menu || fail "no main menu"
 say "main menu"
 
 # The menu's buttons wake once it has faded in; a player whose click did nothing clicks again.
 in_story=""
 for _ in 1 2 3 4 5 6; do
   click_at $NEW_BUTTON
-  if look_for shows_title_card 20 story.png; then
+  if look_for shows_title_card 20 story; then
     in_story=yes
     break
   fi
@@ -76,7 +79,7 @@ say "the first chapter's title card"
 
 "$helper" close "$window" || fail "cannot send the close request"
 wait_for_game_end 60
-rm -f "$OUT/now.png"
+rm -f "$OUT/now.ppm"
 [ -n "$status" ] || fail "the game did not end after the close request"
 [ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
 ! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
