@@ -2,6 +2,8 @@
 ///  - figure-blue, figure-red, figure-green: the body atlas of one side (faces, cloth in the side's colours
 ///    with its emblem, mail, plate, leather, robes, the horse), laid out as tools/figures/FigureAtlas.h says;
 ///  - arms: the atlas of the weapons and shields (steel, wood, grips, the gem, and the sides' shield faces);
+///  - name-plate: the plate of a squad's name over the battlefield, light parchment in a dark gold-edged
+///    frame with a round dark seat for the troop icon at its left;
 ///  - troop-icons: the four troop kinds side by side, 64 x 64 each: light infantry (sword and round shield),
 ///    heavy infantry (a closed helm), bowmen (bow and arrow), saints (a radiant staff).
 #include "tools/art/paint/Effects.h"
@@ -718,6 +720,37 @@ namespace
         scenery::paintGold(c, staffShape, metal(n));
     }
 
+    bool paintNamePlate(const std::string& path)
+    {
+        const int scale = 4;
+        const int w = 183 * scale;
+        const int h = 36 * scale;
+        const float s = static_cast<float>(scale);
+        Canvas canvas(w, h);
+        Mask frame(w, h);
+        frame.fill(Path::roundRect(18.0f * s, 4.0f * s, w - 20.0f * s, h - 8.0f * s, 6.0f * s));
+        frame.fill(Path::circle(Vec2(18.0f * s, h * 0.5f), 17.5f * s));
+        castShadow(canvas, frame, 0.0f, 1.0f * s, 2.0f * s, Rgba(0, 0, 0), 0.55f);
+        scenery::GoldStyle gold;
+        gold.top = 0.0f;
+        gold.bottom = static_cast<float>(h);
+        gold.bevel = 1.2f * s;
+        gold.outline = 0.6f * s;
+        gold.shadowOpacity = 0.0f;
+        scenery::paintGold(canvas, frame, gold);
+        Mask parchment(w, h);
+        parchment.fill(Path::roundRect(21.0f * s, 6.5f * s, w - 25.0f * s, h - 13.0f * s, 4.0f * s));
+        const Noise noise(83);
+        canvas.paint(parchment, [&](float x, float y) {
+            const float n = noise.fbm(x * 0.01f, y * 0.02f, 3);
+            return mix(hex(0xf3e6c4), hex(0xd9c394), n * 0.8f + 0.2f * y / h).withAlpha(0.94f);
+        });
+        Mask seat(w, h);
+        seat.fill(Path::circle(Vec2(18.0f * s, h * 0.5f), 15.5f * s));
+        canvas.paint(seat, hex(0x1a2030));
+        return savePng(canvas.downsampled(scale), path);
+    }
+
     bool paintTroopIcons(const std::string& path)
     {
         Canvas sheet(256, 64);
@@ -735,5 +768,6 @@ int main(int argc, char** argv)
                                   {"figure-red", [](const std::string& p) { return paintFigureAtlas(Side::Red, p); }},
                                   {"figure-green", [](const std::string& p) { return paintFigureAtlas(Side::Green, p); }},
                                   {"arms", paintArmsAtlas},
+                                  {"name-plate", paintNamePlate},
                                   {"troop-icons", paintTroopIcons}});
 }
