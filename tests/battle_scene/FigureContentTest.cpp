@@ -206,8 +206,10 @@ namespace
             {"Attack2HL2", "HeavyInfSoldier.mesh", "Halberd.mesh", ""},
             {"AttackBow", "BowmanSoldier.mesh", "", "Bow.mesh"},
             {"Death", "LightInfSoldier.mesh", "Sword.mesh", "RoundShieldBlue.mesh"},
+            {"Run1H", "CavalrySoldier.mesh", "Sword.mesh", "RoundShieldRed.mesh"},
+            {"Death", "CavalryLeader.mesh", "Lance.mesh", "KiteShieldRed.mesh"},
         };
-        float z = -24.0f;
+        float z = -40.0f;
         for (const auto& row : rows)
         {
             for (int i = 0; i < 6; ++i)
@@ -219,11 +221,11 @@ namespace
                     stage->arm(figure, row[3], "Bip01 L Hand");
                 const float length = figure->getAnimationState(row[0])->getLength();
                 stage->pose(figure, row[0], length * i / 5.0f);
-                stage->place(figure, Ogre::Vector3(-25.0f + 10.0f * i, 0.0f, z), 70.0f);
+                stage->place(figure, Ogre::Vector3(-30.0f + 12.0f * i, 0.0f, z), 70.0f);
             }
-            z += 12.0f;
+            z += 13.0f;
         }
-        stage->lookFrom(Ogre::Vector3(0.0f, 45.0f, 48.0f), Ogre::Vector3(0.0f, 0.0f, -6.0f));
+        stage->lookFrom(Ogre::Vector3(0.0f, 66.0f, 76.0f), Ogre::Vector3(0.0f, 0.0f, 0.0f));
         env().screenshot(testpaths::testBinaryDir() + "/figures_animations.png");
     }
 }
