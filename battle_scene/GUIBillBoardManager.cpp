@@ -4,6 +4,7 @@
 #include "battle_scene/GUIBillBoard.h"
 #include "core/Core.h"
 
+#include <MyGUI_Gui.h>
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 #include <OgreViewport.h>
@@ -38,6 +39,9 @@ GUIBillBoardManager::GUIBillBoardManager(Ogre::Camera* camera) : camera(camera),
 
 GUIBillBoardManager::~GUIBillBoardManager()
 {
+    // After the game's shutdown the GUI that held the billboards' widgets is gone, and so is what they were.
+    if (MyGUI::Gui::getInstancePtr() == nullptr)
+        return;
     for (GUIBillBoard* billboard : billboards)
         delete billboard;
 }

@@ -15,7 +15,7 @@ class GUIBillBoardManager : public velkai::VxSingleton<GUIBillBoardManager>
 {
 public:
     explicit GUIBillBoardManager(Ogre::Camera* camera);
-    /// Deletes the billboards still listed.
+    /// Deletes the billboards still listed, while the GUI runs.
     ~GUIBillBoardManager();
 
     GUIBillBoardManager(const GUIBillBoardManager&) = delete;
