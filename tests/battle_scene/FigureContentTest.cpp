@@ -132,7 +132,8 @@ namespace
 
     TEST_F(FigureContentTest, weaponsAndShieldsShouldLoadWithTheArmsMaterial)
     {
-        for (const std::string& mesh : {"Sword.mesh", "Halberd.mesh", "Spear.mesh", "Lance.mesh", "Staff.mesh", "Bow.mesh",
+        for (const std::string& mesh : {"Sword.mesh", "Shortsword.mesh", "Sabre.mesh", "Axe.mesh", "Pitchfork.mesh",
+                                        "Crossbow.mesh", "Halberd.mesh", "Spear.mesh", "Lance.mesh", "Staff.mesh", "Bow.mesh",
                                         "RoundShieldBlue.mesh", "RoundShieldRed.mesh", "RoundShieldGreen.mesh",
                                         "KiteShieldBlue.mesh", "KiteShieldRed.mesh", "KiteShieldGreen.mesh",
                                         "TowerShieldBlue.mesh", "TowerShieldRed.mesh"})
@@ -166,15 +167,15 @@ namespace
         };
         const Troop troops[] = {
             {"LightInfLeader.mesh", "Figure/Blue", "Sword.mesh", "KiteShieldBlue.mesh", "Ready1H"},
-            {"LightInfSoldier.mesh", "Figure/Blue", "Sword.mesh", "RoundShieldBlue.mesh", "Ready1H"},
+            {"LightInfSoldier.mesh", "Figure/Blue", "Axe.mesh", "RoundShieldBlue.mesh", "Ready1H"},
             {"HeavyInfLeader.mesh", "Figure/Blue", "Halberd.mesh", "", "Ready2HL"},
-            {"HeavyInfSoldier.mesh", "Figure/Blue", "Spear.mesh", "", "Ready2HL"},
+            {"HeavyInfSoldier.mesh", "Figure/Green", "Pitchfork.mesh", "", "Ready2HL"},
             {"BowmanLeader.mesh", "Figure/Red", "", "Bow.mesh", "AttackBow"},
-            {"BowmanSoldier.mesh", "Figure/Red", "", "Bow.mesh", "Ready1H"},
+            {"BowmanSoldier.mesh", "Figure/Red", "", "Crossbow.mesh", "AttackBow"},
             {"SaintLeader.mesh", "Figure/Green", "Staff.mesh", "", "Ready1H"},
             {"SaintSoldier.mesh", "Figure/Green", "Staff.mesh", "", "Attack1H2"},
             {"CavalryLeader.mesh", "Figure/Red", "Lance.mesh", "KiteShieldRed.mesh", "Ready2HL"},
-            {"CavalrySoldier.mesh", "Figure/Red", "Sword.mesh", "RoundShieldRed.mesh", "Run1H"},
+            {"CavalrySoldier.mesh", "Figure/Red", "Sabre.mesh", "RoundShieldRed.mesh", "Run1H"},
         };
         int i = 0;
         for (const Troop& troop : troops)

@@ -40,14 +40,87 @@ namespace figures
             m.resetTransform();
         }
 
-        MeshBuilder sword()
+        /// Grip, pommel and cross-guard of a sword.
+        void hilt(MeshBuilder& m, ArmsPatch guard)
+        {
+            shaft(m, -0.34f, 0.32f, 0.065f, 0.06f, ArmsPatch::Grip);
+            m.ellipsoid(V3(0.0f, GripY, -0.4f), V3(0.1f, 0.1f, 0.1f), 8, 5, 0, uvOf(guard));
+            m.box(V3(-0.06f, GripY - 0.34f, 0.3f), V3(0.06f, GripY + 0.34f, 0.42f), 0, BoxUv(uvOf(guard)));
+        }
+
+        MeshBuilder sword(float length)
         {
             MeshBuilder m;
-            shaft(m, -0.34f, 0.32f, 0.065f, 0.06f, ArmsPatch::Grip);
-            m.ellipsoid(V3(0.0f, GripY, -0.4f), V3(0.1f, 0.1f, 0.1f), 8, 5, 0, uvOf(ArmsPatch::Gold));
-            m.box(V3(-0.06f, GripY - 0.34f, 0.3f), V3(0.06f, GripY + 0.34f, 0.42f), 0, BoxUv(uvOf(ArmsPatch::Gold)));
-            blade(m, 0.4f, {V2(-0.13f, 0.0f), V2(0.13f, 0.0f), V2(0.11f, 1.75f), V2(0.0f, 2.08f), V2(-0.11f, 1.75f)}, 0.06f,
-                  ArmsPatch::Edge, ArmsPatch::Steel);
+            hilt(m, ArmsPatch::Gold);
+            blade(m, 0.4f,
+                  {V2(-0.13f, 0.0f), V2(0.13f, 0.0f), V2(0.11f, length - 0.33f), V2(0.0f, length), V2(-0.11f, length - 0.33f)},
+                  0.06f, ArmsPatch::Edge, ArmsPatch::Steel);
+            return m;
+        }
+
+        /// A curved single-edged blade: three straight pieces bending back toward the tip.
+        MeshBuilder sabre()
+        {
+            MeshBuilder m;
+            hilt(m, ArmsPatch::Iron);
+            const float widths[4] = {0.15f, 0.16f, 0.14f, 0.0f};
+            const float bends[4] = {0.0f, 0.04f, 0.14f, 0.32f};
+            for (int i = 0; i < 3; ++i)
+            {
+                const float y0 = 0.65f * i;
+                const float y1 = 0.65f * (i + 1);
+                blade(m, 0.4f,
+                      {V2(bends[i] - widths[i] * 0.5f, y0), V2(bends[i] + widths[i] * 0.5f, y0),
+                       V2(bends[i + 1] + widths[i + 1] * 0.5f, y1), V2(bends[i + 1] - widths[i + 1] * 0.5f - (i == 2 ? 0.06f : 0.0f), y1)},
+                      0.05f, ArmsPatch::Edge, ArmsPatch::Steel);
+            }
+            return m;
+        }
+
+        MeshBuilder axe()
+        {
+            MeshBuilder m;
+            shaft(m, -0.45f, 1.95f, 0.075f, 0.07f, ArmsPatch::Wood, 6);
+            shaft(m, -0.45f, 0.2f, 0.085f, 0.085f, ArmsPatch::Grip, 6);
+            blade(m, 0.0f, {V2(0.05f, 1.45f), V2(0.05f, 1.9f), V2(-0.5f, 2.2f), V2(-0.72f, 1.65f), V2(-0.5f, 1.15f)}, 0.08f,
+                  ArmsPatch::Edge, ArmsPatch::Iron);
+            blade(m, 0.0f, {V2(0.05f, 1.55f), V2(0.32f, 1.62f), V2(0.32f, 1.78f), V2(0.05f, 1.85f)}, 0.1f, ArmsPatch::Iron,
+                  ArmsPatch::Iron);
+            return m;
+        }
+
+        MeshBuilder pitchfork()
+        {
+            MeshBuilder m;
+            shaft(m, -1.8f, 3.6f, 0.075f, 0.07f, ArmsPatch::Wood, 6);
+            m.box(V3(-0.04f, GripY - 0.36f, 3.55f), V3(0.04f, GripY + 0.36f, 3.68f), 0, BoxUv(uvOf(ArmsPatch::Iron)));
+            for (float across : {-0.3f, 0.0f, 0.3f})
+                m.tube(V3(0.0f, GripY + across, 3.6f), V3(0.0f, GripY + across * 1.15f, 4.45f), V2(0.03f, 0.03f),
+                       V2(0.012f, 0.012f), 4, 0, uvOf(ArmsPatch::Iron), false, true, uvOf(ArmsPatch::Iron));
+            return m;
+        }
+
+        /// A crossbow held out in the left hand: the stock runs forward from the fist (the hand's -y when the
+        /// arm is raised to shoot), the bow across its front end.
+        MeshBuilder crossbow()
+        {
+            MeshBuilder m;
+            m.box(V3(-0.09f, GripY - 1.55f, -0.12f), V3(0.09f, GripY + 0.35f, 0.12f), 0, BoxUv(uvOf(ArmsPatch::DarkWood)));
+            m.box(V3(-0.05f, GripY - 0.15f, -0.32f), V3(0.05f, GripY + 0.1f, -0.1f), 0, BoxUv(uvOf(ArmsPatch::Iron)));
+            for (float side : {-1.0f, 1.0f})
+            {
+                V3 previous(0.0f, GripY - 1.45f, 0.0f);
+                for (int i = 1; i <= 4; ++i)
+                {
+                    const float s = i / 4.0f;
+                    const V3 point(side * 0.85f * s, GripY - 1.45f + 0.3f * s * s, 0.0f);
+                    m.tube(previous, point, V2(0.05f, 0.05f), V2(0.04f, 0.04f), 5, 0, uvOf(ArmsPatch::Steel), false,
+                           i == 4, uvOf(ArmsPatch::Steel), V3::UNIT_Z);
+                    previous = point;
+                }
+            }
+            m.tube(V3(-0.85f, GripY - 1.15f, 0.0f), V3(0.85f, GripY - 1.15f, 0.0f), V2(0.015f, 0.015f), V2(0.015f, 0.015f),
+                   4, 0, uvOf(ArmsPatch::String), false, false, UvRect(), V3::UNIT_Z);
             return m;
         }
 
@@ -174,7 +247,12 @@ namespace figures
     const std::vector<ArmsDef>& armsDefs()
     {
         static const std::vector<ArmsDef> defs = {
-            {"Sword.mesh", sword},
+            {"Sword.mesh", [] { return sword(2.08f); }},
+            {"Shortsword.mesh", [] { return sword(1.45f); }},
+            {"Sabre.mesh", sabre},
+            {"Axe.mesh", axe},
+            {"Pitchfork.mesh", pitchfork},
+            {"Crossbow.mesh", crossbow},
             {"Halberd.mesh", halberd},
             {"Spear.mesh", spear},
             {"Lance.mesh", lance},
