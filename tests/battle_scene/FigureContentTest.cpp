@@ -21,7 +21,7 @@ namespace
         static const std::vector<std::string> meshes = {
             "LightInfLeader.mesh", "LightInfSoldier.mesh", "HeavyInfLeader.mesh", "HeavyInfSoldier.mesh",
             "BowmanLeader.mesh",   "BowmanSoldier.mesh",   "SaintLeader.mesh",    "SaintSoldier.mesh",
-            "CavalryLeader.mesh",  "CavalrySoldier.mesh"};
+            "CavalryLeader.mesh",  "CavalrySoldier.mesh", "WolfRiderLeader.mesh", "WolfRiderSoldier.mesh"};
         return meshes;
     }
 
@@ -32,7 +32,7 @@ namespace
         return names;
     }
 
-    bool isMounted(const std::string& mesh) { return mesh.rfind("Cavalry", 0) == 0; }
+    bool isMounted(const std::string& mesh) { return mesh.rfind("Cavalry", 0) == 0 || mesh.rfind("WolfRider", 0) == 0; }
 
     class FigureContentTest : public GuiTest
     {
@@ -175,7 +175,7 @@ namespace
             {"SaintLeader.mesh", "Figure/Green", "Staff.mesh", "", "Ready1H"},
             {"SaintSoldier.mesh", "Figure/Green", "Staff.mesh", "", "Attack1H2"},
             {"CavalryLeader.mesh", "Figure/Red", "Lance.mesh", "KiteShieldRed.mesh", "Ready2HL"},
-            {"CavalrySoldier.mesh", "Figure/Red", "Sabre.mesh", "RoundShieldRed.mesh", "Run1H"},
+            {"WolfRiderLeader.mesh", "Figure/Red", "Sabre.mesh", "RoundShieldRed.mesh", "Run1H"},
         };
         int i = 0;
         for (const Troop& troop : troops)

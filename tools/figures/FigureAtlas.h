@@ -56,6 +56,8 @@ namespace figures
         Hoof,
         Quiver,
         Fletching,
+        WolfCoat,  // grey fur, darker along the back
+        WolfFace,  // wrap of a wolf's head: the muzzle in the middle, eyes at a quarter and three quarters
         Count
     };
 
@@ -121,6 +123,8 @@ namespace figures
         case BodyPatch::Hoof: return {448, 384, 64, 64};
         case BodyPatch::Quiver: return {0, 448, 64, 64};
         case BodyPatch::Fletching: return {64, 448, 64, 64};
+        case BodyPatch::WolfCoat: return {128, 448, 128, 64};
+        case BodyPatch::WolfFace: return {256, 448, 128, 64};
         case BodyPatch::Count: break;
         }
         return {0, 0, 1, 1};

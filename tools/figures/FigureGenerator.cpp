@@ -41,7 +41,7 @@ namespace
         Ogre::MeshSerializer meshWriter;
         for (const figures::FigureDef& def : figures::figureDefs())
         {
-            const bool mounted = def.troop == figures::Troop::Cavalry;
+            const bool mounted = figures::isMounted(def.troop);
             const figures::MeshBuilder shape = figures::buildFigure(def.troop, def.leader, mounted ? cavalry : infantry);
             // Room for the widest pose (a figure lying dead, a horse on its side), so it is never culled.
             const Ogre::AxisAlignedBox reach = mounted ? Ogre::AxisAlignedBox(-5.0f, 0.0f, -6.0f, 5.0f, 9.0f, 8.0f)

@@ -321,7 +321,57 @@ namespace figures
                             uvOf(BodyPatch::Hoof), true, false, uvOf(BodyPatch::Hoof));
             }
         }
+
+        /// A dire wolf as big as a horse, on the horse's bones: a lean grey body with a shaggy ruff, a long
+        /// head with pricked ears, a bushy tail and paws.
+        void wolf(Body& b, BodyPatch saddleCloth)
+        {
+            const unsigned short body = b.bone(bone::Horse);
+            const V3 c = b.at(bone::Horse);
+            b.mesh.ellipsoid(c + V3(0.0f, 0.05f, -0.2f), V3(0.78f, 0.86f, 2.45f), 16, 9, body, uvOf(BodyPatch::WolfCoat));
+            b.mesh.ellipsoid(c + V3(0.0f, 0.2f, 1.9f), V3(0.95f, 1.12f, 1.05f), 12, 7, body, uvOf(BodyPatch::WolfCoat));
+            b.mesh.ellipsoid(c + V3(0.0f, 0.1f, -2.1f), V3(0.8f, 0.9f, 0.9f), 12, 7, body, uvOf(BodyPatch::WolfCoat));
+            b.mesh.tube(c + V3(0.0f, -0.3f, -0.3f), c + V3(0.0f, 0.9f, -0.3f), V2(0.92f, 1.25f), V2(0.84f, 1.15f), 16, body,
+                        uvOf(saddleCloth), false, true, uvOf(saddleCloth));
+            b.mesh.box(c + V3(-0.45f, 0.85f, -0.95f), c + V3(0.45f, 1.1f, 0.3f), body, BoxUv(uvOf(BodyPatch::Saddle)));
+
+            const unsigned short neck = b.bone(bone::HorseNeck);
+            const V3 n = b.at(bone::HorseNeck);
+            const V3 hd = b.at(bone::HorseHead);
+            b.mesh.tube(n + V3(0.0f, -0.4f, -0.4f), hd + V3(0.0f, -0.2f, -0.2f), V2(0.75f, 0.9f), V2(0.5f, 0.55f), 12, neck,
+                        uvOf(BodyPatch::WolfCoat), false, false, UvRect(), V3(0.0f, 0.4f, 1.0f));
+
+            const unsigned short head = b.bone(bone::HorseHead);
+            b.mesh.ellipsoid(hd + V3(0.0f, -0.15f, 0.05f), V3(0.5f, 0.48f, 0.55f), 12, 7, head, uvOf(BodyPatch::WolfFace));
+            b.mesh.tube(hd + V3(0.0f, -0.2f, 0.3f), hd + V3(0.0f, -0.45f, 1.35f), V2(0.3f, 0.32f), V2(0.14f, 0.16f), 10, head,
+                        uvOf(BodyPatch::WolfFace), false, true, uvOf(BodyPatch::Hoof), V3(0.0f, 1.0f, 0.2f));
+            for (float side : {Left, Right})
+                b.mesh.tube(hd + V3(side * 0.26f, 0.18f, -0.05f), hd + V3(side * 0.34f, 0.75f, -0.15f), V2(0.13f, 0.07f),
+                            V2(0.01f, 0.01f), 5, head, uvOf(BodyPatch::WolfCoat));
+
+            const V3 t = b.at(bone::HorseTail);
+            b.mesh.tube(t, t + V3(0.0f, -1.2f, -1.3f), V2(0.25f, 0.3f), V2(0.12f, 0.14f), 8, b.bone(bone::HorseTail),
+                        uvOf(BodyPatch::WolfCoat), true, true, uvOf(BodyPatch::WolfCoat));
+
+            const char* legsOf[4][2] = {{bone::HorseFLLeg, bone::HorseFLShin},
+                                        {bone::HorseFRLeg, bone::HorseFRShin},
+                                        {bone::HorseBLLeg, bone::HorseBLShin},
+                                        {bone::HorseBRLeg, bone::HorseBRShin}};
+            for (int i = 0; i < 4; ++i)
+            {
+                const V3 top = b.at(legsOf[i][0]);
+                const V3 joint = b.at(legsOf[i][1]);
+                const V3 paw(joint.x, 0.0f, joint.z);
+                b.mesh.tube(joint, top + V3(0.0f, 0.4f, 0.0f), V2(0.2f, 0.24f), V2(0.3f, 0.45f), 9, b.bone(legsOf[i][0]),
+                            uvOf(BodyPatch::WolfCoat));
+                b.ball(legsOf[i][1], joint, V3(0.19f, 0.2f, 0.2f), BodyPatch::WolfCoat, 8, 5);
+                b.limb(legsOf[i][1], paw + V3(0.0f, 0.2f, 0.0f), joint, 0.13f, 0.17f, BodyPatch::WolfCoat, 8);
+                b.ball(legsOf[i][1], paw + V3(0.0f, 0.14f, 0.12f), V3(0.2f, 0.15f, 0.3f), BodyPatch::WolfCoat, 8, 5);
+            }
+        }
     }
+
+    bool isMounted(Troop troop) { return troop == Troop::Cavalry || troop == Troop::WolfRider; }
 
     const std::vector<FigureDef>& figureDefs()
     {
@@ -331,6 +381,7 @@ namespace figures
             {"BowmanLeader.mesh", Troop::Bowman, true},          {"BowmanSoldier.mesh", Troop::Bowman, false},
             {"SaintLeader.mesh", Troop::Saint, true},            {"SaintSoldier.mesh", Troop::Saint, false},
             {"CavalryLeader.mesh", Troop::Cavalry, true},        {"CavalrySoldier.mesh", Troop::Cavalry, false},
+            {"WolfRiderLeader.mesh", Troop::WolfRider, true},    {"WolfRiderSoldier.mesh", Troop::WolfRider, false},
         };
         return defs;
     }
@@ -415,10 +466,25 @@ namespace figures
             openHelm(b, leader);
             horse(b, BodyPatch::Caparison);
             break;
+        case Troop::WolfRider:
+            o.head = leader ? BodyPatch::HeadBearded : BodyPatch::HeadStern;
+            o.sleeves = BodyPatch::Fur;
+            o.forearms = BodyPatch::Leather;
+            o.skirt = false;
+            o.thighs = BodyPatch::Leather;
+            o.pauldrons = true;
+            o.pauldronPatch = BodyPatch::Fur;
+            head(b, o);
+            if (leader)
+                openHelm(b, true);
+            else
+                leatherCap(b);
+            wolf(b, BodyPatch::Caparison);
+            break;
         }
         torso(b, o);
         arms(b, o);
-        legs(b, o, troop == Troop::Cavalry);
+        legs(b, o, isMounted(troop));
         if (leader)
             cape(b, BodyPatch::Cape);
         return mesh;

@@ -14,7 +14,8 @@ namespace figures
         HeavyInfantry,
         Bowman,
         Saint,
-        Cavalry
+        Cavalry,
+        WolfRider ///< cavalry on a dire wolf, on the same skeleton as the horse
     };
 
     /// One figure mesh of the game: a troop kind's leader or soldier.
@@ -27,6 +28,8 @@ namespace figures
 
     const std::vector<FigureDef>& figureDefs();
 
-    /// The figure's shape on the rig of its troop kind (cavalryRig for cavalry, infantryRig otherwise).
+    bool isMounted(Troop troop);
+
+    /// The figure's shape on the rig of its troop kind (cavalryRig for mounted troops, infantryRig otherwise).
     MeshBuilder buildFigure(Troop troop, bool leader, const Rig& rig);
 }

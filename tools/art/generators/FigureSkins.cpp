@@ -363,6 +363,27 @@ namespace
         p.canvas.paint(nostrils, hex(0x24160e));
     }
 
+    void wolfFace(Patch& p)
+    {
+        horseCoat(p, hex(0x6d6a66));
+        // A pale muzzle and throat down the middle, dark nose at the tip, amber eyes near the brow.
+        Mask muzzle(p.rect.w, p.rect.h);
+        muzzle.fill(Path::ellipse(Vec2(p.w() * 0.5f, p.h() * 0.3f), p.w() * 0.16f, p.h() * 0.35f));
+        p.canvas.paint(muzzle.blurred(2.0f), hex(0xcfc8bc), 0.8f);
+        Mask nose(p.rect.w, p.rect.h);
+        nose.fill(Path::ellipse(Vec2(p.w() * 0.5f, p.h() * 0.06f), p.w() * 0.07f, p.h() * 0.07f));
+        p.canvas.paint(nose, hex(0x141010));
+        for (float s : {0.3f, 0.7f})
+        {
+            Mask eye(p.rect.w, p.rect.h);
+            eye.fill(Path::ellipse(Vec2(p.w() * s, p.h() * 0.72f), 3.5f, 2.2f));
+            p.canvas.paint(eye, hex(0xe0a020));
+            Mask pupil(p.rect.w, p.rect.h);
+            pupil.fill(Path::circle(Vec2(p.w() * s, p.h() * 0.72f), 1.1f));
+            p.canvas.paint(pupil, hex(0x100a05));
+        }
+    }
+
     void caparison(Patch& p, Side side)
     {
         const Palette pal = paletteOf(side);
@@ -466,6 +487,8 @@ namespace
         make(BodyPatch::Hoof, [](Patch& p) { cloth(p, hex(0x2a2624), 47, 0.05f); });
         make(BodyPatch::Quiver, quiver);
         make(BodyPatch::Fletching, fletching);
+        make(BodyPatch::WolfCoat, [](Patch& p) { horseCoat(p, hex(0x75716b)); });
+        make(BodyPatch::WolfFace, wolfFace);
         return savePng(atlas, path);
     }
 
