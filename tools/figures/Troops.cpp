@@ -270,6 +270,31 @@ namespace figures
             }
         }
 
+        /// The four legs of a mount: thigh, knee and shin on the horse's leg bones, ending in hooves or paws.
+        void mountLegs(Body& b, BodyPatch coat, bool hooves)
+        {
+            const char* legsOf[4][2] = {{bone::HorseFLLeg, bone::HorseFLShin},
+                                        {bone::HorseFRLeg, bone::HorseFRShin},
+                                        {bone::HorseBLLeg, bone::HorseBLShin},
+                                        {bone::HorseBRLeg, bone::HorseBRShin}};
+            for (int i = 0; i < 4; ++i)
+            {
+                const V3 top = b.at(legsOf[i][0]);
+                const V3 joint = b.at(legsOf[i][1]);
+                const V3 foot(joint.x, 0.0f, joint.z);
+                const bool hind = i >= 2;
+                b.mesh.tube(joint, top + V3(0.0f, hooves ? 0.45f : 0.4f, 0.0f), V2(0.2f, 0.24f),
+                            V2(0.3f, hooves && !hind ? 0.4f : (hooves ? 0.5f : 0.45f)), 9, b.bone(legsOf[i][0]), uvOf(coat));
+                b.ball(legsOf[i][1], joint, V3(0.19f, 0.2f, 0.2f), coat, 8, 5);
+                b.limb(legsOf[i][1], foot + V3(0.0f, hooves ? 0.3f : 0.2f, 0.0f), joint, 0.13f, 0.17f, coat, 8);
+                if (hooves)
+                    b.mesh.tube(foot, foot + V3(0.0f, 0.32f, 0.0f), V2(0.2f, 0.22f), V2(0.15f, 0.16f), 8,
+                                b.bone(legsOf[i][1]), uvOf(BodyPatch::Hoof), true, false, uvOf(BodyPatch::Hoof));
+                else
+                    b.ball(legsOf[i][1], foot + V3(0.0f, 0.14f, 0.12f), V3(0.2f, 0.15f, 0.3f), coat, 8, 5);
+            }
+        }
+
         void horse(Body& b, BodyPatch caparison)
         {
             const unsigned short body = b.bone(bone::Horse);
@@ -303,23 +328,7 @@ namespace figures
             b.mesh.tube(t, t + V3(0.0f, -1.9f, -0.55f), V2(0.17f, 0.2f), V2(0.1f, 0.12f), 7, b.bone(bone::HorseTail),
                         uvOf(BodyPatch::Mane), true, true, uvOf(BodyPatch::Mane));
 
-            const char* legsOf[4][2] = {{bone::HorseFLLeg, bone::HorseFLShin},
-                                        {bone::HorseFRLeg, bone::HorseFRShin},
-                                        {bone::HorseBLLeg, bone::HorseBLShin},
-                                        {bone::HorseBRLeg, bone::HorseBRShin}};
-            for (int i = 0; i < 4; ++i)
-            {
-                const V3 top = b.at(legsOf[i][0]);
-                const V3 joint = b.at(legsOf[i][1]);
-                const V3 hoof(joint.x, 0.0f, joint.z);
-                const bool hind = i >= 2;
-                b.mesh.tube(joint, top + V3(0.0f, 0.45f, 0.0f), V2(0.2f, 0.24f), V2(0.3f, hind ? 0.5f : 0.4f), 9,
-                            b.bone(legsOf[i][0]), uvOf(BodyPatch::HorseCoat));
-                b.ball(legsOf[i][1], joint, V3(0.19f, 0.2f, 0.2f), BodyPatch::HorseCoat, 8, 5);
-                b.limb(legsOf[i][1], hoof + V3(0.0f, 0.3f, 0.0f), joint, 0.13f, 0.17f, BodyPatch::HorseCoat, 8);
-                b.mesh.tube(hoof, hoof + V3(0.0f, 0.32f, 0.0f), V2(0.2f, 0.22f), V2(0.15f, 0.16f), 8, b.bone(legsOf[i][1]),
-                            uvOf(BodyPatch::Hoof), true, false, uvOf(BodyPatch::Hoof));
-            }
+            mountLegs(b, BodyPatch::HorseCoat, true);
         }
 
         /// A dire wolf as big as a horse, on the horse's bones: a lean grey body with a shaggy ruff, a long
@@ -353,21 +362,7 @@ namespace figures
             b.mesh.tube(t, t + V3(0.0f, -1.2f, -1.3f), V2(0.25f, 0.3f), V2(0.12f, 0.14f), 8, b.bone(bone::HorseTail),
                         uvOf(BodyPatch::WolfCoat), true, true, uvOf(BodyPatch::WolfCoat));
 
-            const char* legsOf[4][2] = {{bone::HorseFLLeg, bone::HorseFLShin},
-                                        {bone::HorseFRLeg, bone::HorseFRShin},
-                                        {bone::HorseBLLeg, bone::HorseBLShin},
-                                        {bone::HorseBRLeg, bone::HorseBRShin}};
-            for (int i = 0; i < 4; ++i)
-            {
-                const V3 top = b.at(legsOf[i][0]);
-                const V3 joint = b.at(legsOf[i][1]);
-                const V3 paw(joint.x, 0.0f, joint.z);
-                b.mesh.tube(joint, top + V3(0.0f, 0.4f, 0.0f), V2(0.2f, 0.24f), V2(0.3f, 0.45f), 9, b.bone(legsOf[i][0]),
-                            uvOf(BodyPatch::WolfCoat));
-                b.ball(legsOf[i][1], joint, V3(0.19f, 0.2f, 0.2f), BodyPatch::WolfCoat, 8, 5);
-                b.limb(legsOf[i][1], paw + V3(0.0f, 0.2f, 0.0f), joint, 0.13f, 0.17f, BodyPatch::WolfCoat, 8);
-                b.ball(legsOf[i][1], paw + V3(0.0f, 0.14f, 0.12f), V3(0.2f, 0.15f, 0.3f), BodyPatch::WolfCoat, 8, 5);
-            }
+            mountLegs(b, BodyPatch::WolfCoat, false);
         }
     }
 
