@@ -1,26 +1,120 @@
 #include "battle/BattleState.h"
 
+#include "battle/SquadManager.h"
+#include "battle/SubBattleState.h"
+#include "battle/TriggerManager.h"
 #include "core/DataLib.h"
 #include "core/SoundSystem.h"
+#include "states/GameStateManager.h"
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
-void BattleState::enter(const std::string&)
+BattleState::BattleState()
+{
+    // SquadModelManager joins here: squadModelManager := SquadModelManager::getSingletonPtr().
+}
+
+BattleState::~BattleState()
+{
+    deleteSubStates();
+    // Only a pointer to this battle is dropped, and only where it still lives: a battle deleted without exit()
+    // must not stay reachable through "ChangeState".
+    if (TriggerManager::exists() && TriggerManager::getSingleton().runningBattle == this)
+        TriggerManager::getSingleton().runningBattle = nullptr;
+}
+
+void BattleState::deleteSubStates()
+{
+    while (!subStates.empty())
+    {
+        // Off the stack before it is deleted, so its destructor sees the stack without it.
+        std::unique_ptr<SubBattleState> top = std::move(subStates.back());
+        subStates.pop_back();
+        top.reset();
+    }
+}
+
+void BattleState::enter(const std::string& argument)
 {
     // Every battle draws its dice from the standard generator, seeded afresh from the clock.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     DataLib::getSingleton().setString("GameData/StoryData/GameState", std::string("Battle"), true);
+    // BattleLoadState joins here: pushSubState(new BattleLoadState(argument)).
+    TriggerManager::getSingleton().runningBattle = this;
 }
 
 void BattleState::exit()
 {
-    if (!SoundSystem::exists())
-        return;
-    SoundSystem& sound = SoundSystem::getSingleton();
-    if (platform::SoundPlayer* effects = sound.effectPlayer())
-        effects->stop();
-    sound.fadeOutMusic(1000);
+    exiting = true;
+    deleteSubStates();
+    // The battle HUD joins here: GUISystem::destroyScene(5).
+    TriggerManager::getSingleton().runningBattle = nullptr;
+    // Terrain joins here: Terrain::destroyScene().
+    SquadManager::getSingleton().clear();
+    // SquadModelManager joins here: squadModelManager->destroyAll().
+    if (SoundSystem::exists())
+    {
+        SoundSystem& sound = SoundSystem::getSingleton();
+        if (platform::SoundPlayer* effects = sound.effectPlayer())
+            effects->stop();
+        sound.fadeOutMusic(1000);
+    }
 }
 
-void BattleState::update(unsigned long) {}
+void BattleState::update(unsigned long elapsedMs)
+{
+    // The top may pop or replace itself during its update: nothing of it is touched afterwards.
+    if (!subStates.empty())
+        subStates.back()->update(elapsedMs > INT_MAX ? INT_MAX : static_cast<int>(elapsedMs));
+    // SquadModelManager joins here: squadModelManager->update(elapsedMs) (squad models and billboards).
+    if (changePending)
+        GameStateManager::getSingleton().changeState(nextArgument, GameState::Story);
+}
+
+void BattleState::pushSubState(SubBattleState* s)
+{
+    if (s == nullptr)
+        return;
+    s->owner = this;
+    subStates.emplace_back(s);
+}
+
+void BattleState::replaceTopSubState(SubBattleState* s)
+{
+    if (s == nullptr)
+        return;
+    if (!subStates.empty())
+    {
+        std::unique_ptr<SubBattleState> top = std::move(subStates.back());
+        subStates.pop_back();
+        top.reset();
+    }
+    pushSubState(s);
+}
+
+void BattleState::popSubState()
+{
+    if (subStates.empty())
+        return;
+    std::unique_ptr<SubBattleState> top = std::move(subStates.back());
+    subStates.pop_back();
+    top.reset();
+    if (exiting)
+    {
+        changePending = true;
+        return;
+    }
+    if (!subStates.empty())
+        subStates.back()->resume();
+}
+
+void BattleState::requestStateChange(int type, const std::string& argument)
+{
+    exiting = true;
+    requestedType = type;
+    nextArgument = argument;
+}
+
+SubBattleState* BattleState::topSubState() const { return subStates.empty() ? nullptr : subStates.back().get(); }

@@ -2,14 +2,57 @@
 
 #include "states/GameState.h"
 
-/// The game state of a battle (state type 3). For now it marks the game as in a battle and, on leaving,
-/// silences the battle's sounds; the battle's sub-state stack, loading, turns and its deferred return to the
-/// story are built on top of it.
+#include <memory>
+#include <string>
+#include <vector>
+
+class SubBattleState;
+
+/// The game state of a battle (state type 3): a stack of sub-states (loading, deployment, the turn rotation,
+/// a side's turn, cut scenes, questions) of which only the top one runs each frame.
+///
+/// The battle ends in one of two ways. A change of game state asked for from outside (the system menu, a
+/// load, "StateLib") exits it at once. A battle script's "ChangeState" is deferred instead: it marks the battle
+/// as exiting, the next pop of a sub-state (not a replacement) makes the change pending and leaves the one
+/// below un-resumed, and the battle's own update then returns to the story.
 class BattleState : public GameState
 {
 public:
+    BattleState();
+    /// Deletes the sub-states still held, top first. The program may end in a battle without exit(): the
+    /// managers may be gone by then, so nothing else is touched.
+    ~BattleState() override;
+
     /// A map file name, or "save.xml" for a saved battle.
     void enter(const std::string& argument) override;
     void exit() override;
     void update(unsigned long elapsedMs) override;
+
+    /// s becomes the top, owned by this battle; the one below is not told.
+    void pushSubState(SubBattleState* s);
+    /// The top is deleted and s takes its place; no resume and no pending change follow. Null does nothing.
+    void replaceTopSubState(SubBattleState* s);
+    /// The top is deleted. In an exiting battle the return to the story becomes pending and the new top is not
+    /// resumed; otherwise the new top resumes.
+    void popSubState();
+
+    /// The deferred return to the story with argument (always the story, whatever the type).
+    void requestStateChange(int type, const std::string& argument);
+
+    SubBattleState* topSubState() const;
+    size_t subStateCount() const { return subStates.size(); }
+    bool isExiting() const { return exiting; }
+    bool isChangePending() const { return changePending; }
+    int getRequestedType() const { return requestedType; }
+    const std::string& getNextArgument() const { return nextArgument; }
+
+private:
+    void deleteSubStates();
+
+    std::vector<std::unique_ptr<SubBattleState>> subStates;
+    // SquadModelManager joins here: squadModelManager, taken at construction.
+    bool exiting = false;
+    bool changePending = false;
+    int requestedType = 0;
+    std::string nextArgument;
 };

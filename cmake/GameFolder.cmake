@@ -20,3 +20,34 @@ add_custom_target(game_fonts ALL
 
 # Everything a run of the game needs beside the programs.
 add_custom_target(game_folder ALL DEPENDS game_media game_fonts)
+
+# What the generators in tools/ make (pictures, skins, sounds) is the same in every build of the same sources,
+# and painting it takes minutes. A second build (the sanitizer build of ./test) can take it from a first build
+# instead: -DKESTRION_REUSE_MEDIA_FROM=<the first build's folder>. The files are copied from the same places
+# under that folder as they have under this one, and the generators are then not built here.
+set(KESTRION_REUSE_MEDIA_FROM "" CACHE PATH "A build folder of the same sources whose generated media this build copies instead of making it")
+if(KESTRION_REUSE_MEDIA_FROM AND NOT IS_DIRECTORY ${KESTRION_REUSE_MEDIA_FROM}/game/media)
+  message(FATAL_ERROR "KESTRION_REUSE_MEDIA_FROM: ${KESTRION_REUSE_MEDIA_FROM} is not a build folder with a game folder")
+endif()
+
+# kestrion_take_generated(<output>...): the rule that copies these outputs of a generator from the first
+# build (each must already be there: build the first build first).
+function(kestrion_take_generated)
+  set(commands)
+  set(sources)
+  foreach(output ${ARGN})
+    file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${output})
+    set(source ${KESTRION_REUSE_MEDIA_FROM}/${relative})
+    get_filename_component(folder ${output} DIRECTORY)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+                         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output})
+    list(APPEND sources ${source})
+  endforeach()
+  list(GET ARGN 0 first)
+  get_filename_component(first ${first} NAME)
+  add_custom_command(OUTPUT ${ARGN}
+    ${commands}
+    DEPENDS ${sources}
+    COMMENT "Taking ${first} from ${KESTRION_REUSE_MEDIA_FROM}"
+    VERBATIM)
+endfunction()

@@ -1,12 +1,17 @@
 #include "core/Core.h"
 
-#include "states/AVGState.h"
+#include "battle/AVGScriptLibrary.h"
+#include "battle/BattleMap.h"
+#include "battle/BattleState.h"
+#include "battle/SquadDataManager.h"
+#include "battle/SquadManager.h"
+#include "battle/TriggerManager.h"
+#include "battle/TriggerScriptLibrary.h"
+#include "battle_scene/CameraController.h"
+#include "battle_scene/Terrain.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
 #include "core/GameLog.h"
-#include "states/GameState.h"
-#include "states/GameStateManager.h"
-#include "gui/InputControl.h"
 #include "core/ScriptSystem.h"
 #include "core/SoundSystem.h"
 #include "core/StringTable.h"
@@ -16,7 +21,9 @@
 #include "gui/GUISLWindowFactory.h"
 #include "gui/GUIStageFactory.h"
 #include "gui/GUISystem.h"
+#include "gui/InputControl.h"
 #include "gui/LoadSceneFactory.h"
+#include "gui/StoryScriptLibrary.h"
 #include "platform/CrashReporter.h"
 #include "platform/GraphicsPlatform.h"
 #include "platform/InputDevices.h"
@@ -24,6 +31,10 @@
 #include "platform/ParticleSystemManager.h"
 #include "platform/PathResolver.h"
 #include "platform/SoundPlayerFactory.h"
+#include "states/AVGState.h"
+#include "states/GameState.h"
+#include "states/GameStateManager.h"
+#include "states/MenuState.h"
 
 #include <Ogre.h>
 #include <Overlay/OgreOverlay.h>
@@ -68,6 +79,19 @@ Core::~Core()
     // game more than once (the tests do) and keeps leak checks about real leaks.
     delete gameStateManager;
     gameStateManager = nullptr;
+    // The battle managers, after the game states that use them; in the reverse order of their making.
+    delete cameraController;
+    cameraController = nullptr;
+    delete triggerManager;
+    triggerManager = nullptr;
+    delete terrain;
+    terrain = nullptr;
+    delete battleMap;
+    battleMap = nullptr;
+    delete squadManager;
+    squadManager = nullptr;
+    delete squadDataManager;
+    squadDataManager = nullptr;
     delete inputControl;
     inputControl = nullptr;
     if (StringTable::exists())
@@ -129,8 +153,9 @@ bool Core::startUp(bool fullScreen)
         return false;
     }
 
-    // Step 1: the script system, the game's one Lua state with the library "GUI".
+    // Step 1: the script system, the game's one Lua state, and in it the story stage's library "GUI".
     scriptSystem = new ScriptSystem();
+    StoryScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 2: the data store (library "DataLib"); the general data file first, so its elements win over
     // the language files, which only add what is still missing.
@@ -231,15 +256,29 @@ bool Core::startUp(bool fullScreen)
     // Step 20: no shadows from the scene manager (the terrain does its own).
     sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
 
-    // Step 21 joins here: the Lua library "AVGLib".
+    // Step 21: the Lua library "AVGLib".
+    AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
-    // Step 22 joins here, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which
-    //     makes GUIBillBoardManager), Terrain, TriggerManager, CameraController.
+    // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
+    //     GUIBillBoardManager), Terrain, TriggerManager, CameraController.
+    squadDataManager = new SquadDataManager();
+    squadManager = new SquadManager();
+    battleMap = new BattleMap();
+    // SquadModelManager (with GUIBillBoardManager) joins here.
+    terrain = new Terrain(*battleMap);
+    triggerManager = new TriggerManager();
+    cameraController = new CameraController();
 
-    // Step 23 joins here, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
+    // Step 23, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
+    TriggerScriptLibrary::registerLibrary(scriptSystem->getLuaState());
+    // "ScriptCommonLib" and "SkillLib" join here.
 
-    // Step 24: the game-state machine (library "StateLib"), then the menu with the logo.
+    // Step 24: the game-state machine (library "StateLib") with the factories of its three states, then the
+    // menu with the logo.
     gameStateManager = new GameStateManager();
+    gameStateManager->registerFactory(GameState::Menu, [] { return new MenuState(); });
+    gameStateManager->registerFactory(GameState::Story, [] { return new AVGState(); });
+    gameStateManager->registerFactory(GameState::Battle, [] { return new BattleState(); });
     gameStateManager->changeState("logo", GameState::Menu);
 
     // Step 25: the frame timer.

@@ -30,6 +30,8 @@ namespace platform
     class ParticleSystemManager;
 }
 
+class BattleMap;
+class CameraController;
 class DataLib;
 class FrameTimer;
 class GameStateManager;
@@ -37,6 +39,10 @@ class GUISystem;
 class InputControl;
 class ScriptSystem;
 class SoundSystem;
+class SquadDataManager;
+class SquadManager;
+class TriggerManager;
+class Terrain;
 
 /// The game program's application object: builds every manager in a fixed order, runs the frame loop,
 /// tears the shell down, and makes and destroys the particle systems for the rest of the game.
@@ -106,6 +112,12 @@ protected:
     GameStateManager* gameStateManager = nullptr;
     DataLib* dataLib = nullptr;
     FrameTimer* frameTimer = nullptr;
+    SquadDataManager* squadDataManager = nullptr;
+    SquadManager* squadManager = nullptr;
+    BattleMap* battleMap = nullptr;
+    TriggerManager* triggerManager = nullptr;
+    Terrain* terrain = nullptr;
+    CameraController* cameraController = nullptr;
 
     const platform::PerformanceCounter& counter;
     Ogre::LogManager* logManager = nullptr;

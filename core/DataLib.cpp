@@ -8,8 +8,10 @@
 #include "core/XmlValue.h"
 
 #include <OgreStringConverter.h>
+#include <OgreVector.h>
 #include <tinyxml.h>
 
+#include <type_traits>
 #include <unordered_map>
 
 namespace
@@ -333,6 +335,14 @@ bool DataLib::setVector3(const std::string& path, const float* value, bool creat
     return setValue(path, text, "Vector3", create);
 }
 
+static_assert(std::is_same<Ogre::Vector3, Ogre::Vector<3, float>>::value,
+              "DataLib.h names the engine's Vector3 as Ogre::Vector<3, float>");
+
+bool DataLib::setVector3(const std::string& path, const Ogre::Vector<3, float>& value, bool create)
+{
+    return setVector3(path, value.ptr(), create);
+}
+
 TiXmlElement* DataLib::findValueElement(const std::string& path, bool quiet)
 {
     TiXmlElement* element = walk(path, false);
@@ -390,6 +400,11 @@ bool DataLib::getVector3(const std::string& path, float* out, bool quiet)
     return true;
 }
 
+bool DataLib::getVector3(const std::string& path, Ogre::Vector<3, float>& out, bool quiet)
+{
+    return getVector3(path, out.ptr(), quiet);
+}
+
 bool DataLib::remove(const std::string& path)
 {
     TiXmlElement* element = walk(path, false);
@@ -418,6 +433,8 @@ bool DataLib::copy(const std::string& source, const std::string& destination, bo
         mergeElement(*from, *to);
     return true;
 }
+
+bool DataLib::isElementName(std::string_view name) { return isCreatableName(name); }
 
 std::vector<std::string> DataLib::childNames(const std::string& path)
 {

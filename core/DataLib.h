@@ -2,12 +2,18 @@
 
 #include "core/VxSingleton.h"
 
-#include <OgreVector3.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The engine's 3-D vector, only named here: the store itself needs no engine, so code that reads it (the
+// battle rules) builds without one. Ogre::Vector3 is Ogre::Vector<3, float> in an engine built with single
+// precision, which DataLib.cpp checks.
+namespace Ogre
+{
+    template <int dims, typename T> class Vector;
+}
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -68,10 +74,7 @@ public:
     {
         return setString(path, &value, create);
     }
-    bool setVector3(const std::string& path, const Ogre::Vector3& value, bool create)
-    {
-        return setVector3(path, value.ptr(), create);
-    }
+    bool setVector3(const std::string& path, const Ogre::Vector<3, float>& value, bool create);
 
     // Getters write out only on success. A missing path is logged unless quiet (the unsigned and double
     // getters always log it); a value that does not convert is always logged.
@@ -83,10 +86,7 @@ public:
     /// out points to room for x, y, z. A text without exactly three comma-separated parts is logged as
     /// path + " has a bad format" even when quiet; a part that is not a number reads as 0.
     bool getVector3(const std::string& path, float* out, bool quiet = false);
-    bool getVector3(const std::string& path, Ogre::Vector3& out, bool quiet = false)
-    {
-        return getVector3(path, out.ptr(), quiet);
-    }
+    bool getVector3(const std::string& path, Ogre::Vector<3, float>& out, bool quiet = false);
 
     /// Removes the element and its subtree; false when the path addresses nothing.
     bool remove(const std::string& path);
@@ -97,6 +97,11 @@ public:
 
     /// Names of the element's child elements in document order; empty when the path addresses nothing.
     std::vector<std::string> childNames(const std::string& path);
+
+    /// Whether the store may create an element of that name: a name the XML parser reads back from a saved
+    /// file (a letter or "_" first, no "/"). Texts that become element names (squad ids from scripts) are
+    /// checked with it before anything is written.
+    static bool isElementName(std::string_view name);
 
     /// Outcome of the last path walk: 0 nothing walked (bad path), 1 an existing element was reached or
     /// nothing was found, 2 the last element was created.

@@ -2,7 +2,6 @@
 
 #include "core/DataLib.h"
 #include "core/GameLog.h"
-#include "gui/StoryScriptLibrary.h"
 
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
@@ -58,6 +57,19 @@ namespace
         return 0;
     }
 
+    // The line of a statement's first character that is not blank; the statement's text begins at line.
+    int firstCodeLine(const std::string& statement, int line)
+    {
+        for (const char c : statement)
+        {
+            if (c == '\n')
+                ++line;
+            else if (c != ' ' && c != '\t' && c != '\r')
+                break;
+        }
+        return line;
+    }
+
     int panic(lua_State* state)
     {
         GameLog::critical("Unprotected Lua error: " + errorText(state, -1));
@@ -97,7 +109,6 @@ ScriptSystem::ScriptSystem()
     lua_atpanic(luaState, panic);
     luaL_openlibs(luaState);
     contextStack.push_back(std::string());
-    StoryScriptLibrary::registerLibrary(luaState);
 }
 
 ScriptSystem::~ScriptSystem() { lua_close(luaState); }
@@ -166,16 +177,23 @@ void ScriptSystem::loadScript(const std::string& name, int start)
 
     const size_t skip = std::min(pendingStatements.size(), static_cast<size_t>(std::max(start, 0)));
     pendingStatements.erase(pendingStatements.begin(), pendingStatements.begin() + static_cast<long>(skip));
+    pendingLines.erase(pendingLines.begin(), pendingLines.begin() + static_cast<long>(skip));
 }
 
 void ScriptSystem::splitStatements(const std::string& text)
 {
     waitCallback = nullptr;
     pendingStatements.clear();
+    pendingLines.clear();
     std::istringstream stream(text);
     std::string statement;
+    int line = 1;
     while (std::getline(stream, statement, ';'))
+    {
         pendingStatements.push_back(statement);
+        pendingLines.push_back(line);
+        line += static_cast<int>(std::count(statement.begin(), statement.end(), '\n'));
+    }
 }
 
 void ScriptSystem::step()
@@ -192,10 +210,19 @@ void ScriptSystem::step()
     }
     const std::string statement = std::move(pendingStatements.front());
     pendingStatements.pop_front();
+    const int line = pendingLines.front();
+    pendingLines.pop_front();
     const unsigned int generation = scriptGeneration;
-    const bool succeeded = runStatement(statement).empty();
-    // A statement that loaded another chapter leaves that chapter's count as it was loaded.
-    if (succeeded && !pendingStatements.empty() && generation == scriptGeneration)
+    const std::string name = scriptName;
+    // Blank lines in front give the chunk the lines it has in the file, so Lua's own messages point there.
+    const std::string error = runStatement(std::string(static_cast<size_t>(line - 1), '\n') + statement);
+    if (!error.empty())
+        GameLog::critical("Chapter " + name + ", the statement at line " +
+                          std::to_string(firstCodeLine(statement, line)) + " failed and was skipped: " + error);
+    // A failed statement is done with like any other: a save made after it must resume after it, not run the
+    // statement that was waiting a second time. A statement that loaded another chapter leaves that chapter's
+    // count as it was loaded.
+    if (!pendingStatements.empty() && generation == scriptGeneration)
         ++statementCount;
 }
 
@@ -276,4 +303,5 @@ void ScriptSystem::reset()
     contextStack.clear();
     scriptFileStack.clear();
     pendingStatements.clear();
+    pendingLines.clear();
 }

@@ -13,7 +13,8 @@ struct lua_State;
 ///
 /// Chapter scripts: a script file is cut into statements at every ";" and one statement runs per frame
 /// (step), unless a story function has installed a wait callback, which is polled instead until it clears
-/// itself. The position (script name, statements counted as done) goes to and from the data store.
+/// itself. A statement that fails is logged with its script and line and counted as done like the others.
+/// The position (script name, statements counted as done) goes to and from the data store.
 ///
 /// Script functions: callScriptFunction runs a file and calls one of its globals while a data-store path is
 /// the current context, under which the caller has written the parameters. Such calls nest; library functions
@@ -25,7 +26,8 @@ public:
     /// wait is over. Its result is ignored.
     using WaitCallback = std::function<void()>;
 
-    /// Creates the Lua state with every standard library and the story library "GUI".
+    /// Creates the Lua state with every standard library. The game's own libraries are registered by their
+    /// owners: the start-up registers the story library "GUI" right after this.
     ScriptSystem();
     ~ScriptSystem();
 
@@ -74,6 +76,8 @@ private:
     WaitCallback waitCallback;
     lua_State* luaState = nullptr;
     std::deque<std::string> pendingStatements;
+    /// The line of the script at which each pending statement's text begins, for the messages of failures.
+    std::deque<int> pendingLines;
     std::string scriptName;
     int statementCount = 0;
     std::vector<std::string> contextStack;

@@ -45,6 +45,8 @@ void GUIMenuWindow::hide() { blackGround->setVisible(false); }
 
 bool GUIMenuWindow::isShown() const { return blackGround->getVisible(); }
 
+void GUIMenuWindow::setSaveEnabled(bool enabled) { saveButton->setEnabled(enabled); }
+
 void GUIMenuWindow::notify(const std::string& message)
 {
     if (message == "Return")

@@ -43,7 +43,9 @@ public:
     void onExitClicked(MyGUI::Widget* sender);
 
     bool isShown() const;
-    /// Deployment offers no saving; the player's turn does.
+    /// Whether Save can be clicked. The menu outlives the game state that showed it, so each state that
+    /// shows it sets this first: the story and the player's turn save, deployment does not.
+    void setSaveEnabled(bool enabled);
     MyGUI::Button* getSaveButton() const { return saveButton; }
 
 private:

@@ -6,7 +6,7 @@
 
 GUIMessageBox::GUIMessageBox(int width, int height)
     : GUIScene("MessageBox.layout", width, height), answered(false), result(false), yesButton(nullptr),
-      noButton(nullptr), caption(nullptr), dimBackground(nullptr), window(nullptr)
+      noButton(nullptr), caption(nullptr), dimBackground(nullptr), window(nullptr), yesLeft(0)
 {
     getWidget(yesButton, "Yes");
     getWidget(noButton, "No");
@@ -22,11 +22,21 @@ GUIMessageBox::GUIMessageBox(int width, int height)
 
     dimBackground->setSize(width, height);
     window->setPosition((width - window->getWidth()) / 2, (height - window->getHeight()) / 2);
+    yesLeft = yesButton->getLeft();
 }
 
-void GUIMessageBox::show(const std::string& text)
+void GUIMessageBox::show(const std::string& text) { open(text, true); }
+
+void GUIMessageBox::showNotice(const std::string& text) { open(text, false); }
+
+void GUIMessageBox::open(const std::string& text, bool question)
 {
-    caption->setCaption(MyGUI::UString(text));
+    StringTable& strings = StringTable::getSingleton();
+    caption->setCaption(MyGUI::TextIterator::toTagsString(MyGUI::UString(text)));
+    noButton->setVisible(question);
+    yesButton->setCaption(strings.getString(question ? "Yes" : "YesButton"));
+    const int parentWidth = yesButton->getParent() != nullptr ? yesButton->getParent()->getClientCoord().width : 0;
+    yesButton->setPosition(question ? yesLeft : (parentWidth - yesButton->getWidth()) / 2, yesButton->getTop());
     dimBackground->setVisible(true);
     answered = false;
 }

@@ -21,8 +21,11 @@ public:
 
     GUIMessageBox(int width, int height);
 
-    /// Asks text (UTF-8): the question is shown and the box waits for an answer.
+    /// Asks text (UTF-8, shown as it is: "#" starts no colour): the question is shown with Yes and No and
+    /// the box waits for an answer.
     void show(const std::string& text) override;
+    /// Tells text with a single button ("YesButton") that answers it; read like a question's answer.
+    void showNotice(const std::string& text);
     /// Hides the box; the answer stays readable.
     void hide() override;
     void update() override {}
@@ -38,10 +41,13 @@ public:
 
 private:
     void answer(bool yes);
+    void open(const std::string& text, bool question);
 
     MyGUI::Button* yesButton;
     MyGUI::Button* noButton;
     MyGUI::TextBox* caption;
     MyGUI::ImageBox* dimBackground;
     MyGUI::Window* window;
+    /// Where the layout puts Yes beside No; a notice centres it.
+    int yesLeft;
 };

@@ -6,6 +6,7 @@
 #include "core/StringTable.h"
 #include "core/XmlException.h"
 #include "core/XmlFile.h"
+#include "gui/GUIMessageBox.h"
 #include "gui/GUISystem.h"
 #include "platform/PathResolver.h"
 
@@ -144,8 +145,20 @@ void GUISLWindow::setButtonsEnabled(bool enabled)
     noButton->setEnabled(enabled);
 }
 
+bool GUISLWindow::keepsMoving() const { return GUIScene::keepsMoving() || failureShown; }
+
 void GUISLWindow::update()
 {
+    if (failureShown)
+    {
+        // The window waits behind the notice of a failed save; once it is answered, it closes as after No.
+        if (!failureAnswered())
+            return;
+        failureShown = false;
+        done = false;
+        hide();
+        return;
+    }
     if (stepDue())
         fadeStep();
     if (!fadePending || animState != 0)
@@ -181,7 +194,11 @@ void GUISLWindow::onYesClicked(MyGUI::Widget*)
     const std::string file = slotFile(selectedSlot->getUserString("Num"));
     if (saveMode)
     {
-        saveIntoSelectedSlot(file);
+        if (!saveIntoSelectedSlot(file))
+        {
+            tellSaveFailed();
+            return;
+        }
         done = true;
         hide();
         return;
@@ -201,7 +218,7 @@ void GUISLWindow::onYesClicked(MyGUI::Widget*)
     hide();
 }
 
-void GUISLWindow::saveIntoSelectedSlot(const std::string& file)
+bool GUISLWindow::saveIntoSelectedSlot(const std::string& file)
 {
     std::string name = fileNameEdit->getOnlyText().asUTF8();
     if (name.empty())
@@ -210,8 +227,42 @@ void GUISLWindow::saveIntoSelectedSlot(const std::string& file)
 
     if (!platform::PathResolver::directoryExists(SaveFolder) && !platform::PathResolver::createDirectories(SaveFolder))
         GameLog::critical(std::string("Cannot create the save folder ") + SaveFolder);
-    if (!GameStateManager::getSingleton().save(file))
-        GameLog::critical("The game could not be saved into " + file + "; the slot keeps what it held");
+    if (GameStateManager::getSingleton().save(file))
+        return true;
+    GameLog::critical("The game could not be saved into " + file + "; the slot keeps what it held");
+    return false;
+}
+
+void GUISLWindow::tellSaveFailed()
+{
+    GUISystem& gui = GUISystem::getSingleton();
+    // A question of the battle's that is open keeps its box; the log alone tells of the failure then.
+    auto* box = gui.findScene(GUIMessageBox::SceneType) == nullptr
+                    ? dynamic_cast<GUIMessageBox*>(gui.createScene(GUIMessageBox::SceneType))
+                    : nullptr;
+    if (box == nullptr)
+    {
+        done = false;
+        hide();
+        return;
+    }
+    setButtonsEnabled(false);
+    box->showNotice(StringTable::getSingleton().getString("SaveFailed"));
+    failureShown = true;
+    // The window watches for the answer each frame (keepsMoving), and has the turn until then.
+    gui.setActiveScene(SceneType);
+}
+
+bool GUISLWindow::failureAnswered()
+{
+    GUISystem& gui = GUISystem::getSingleton();
+    auto* box = dynamic_cast<GUIMessageBox*>(gui.findScene(GUIMessageBox::SceneType));
+    if (box != nullptr && !box->answered)
+        return false;
+    // Closed by someone else, or answered: either way the player has seen it.
+    if (box != nullptr)
+        gui.destroyScene(GUIMessageBox::SceneType);
+    return true;
 }
 
 void GUISLWindow::onNoClicked(MyGUI::Widget*)

@@ -22,7 +22,7 @@ namespace MyGUI
 /// - "LoadSelect" right after a slot was loaded (the game data already replaced, the game state possibly
 ///   changed and the opener replaced by the new story stage);
 /// - "LoadComplete" when the closing fade after a load has ended;
-/// - "Return" when the closing fade after a save, a cancel or a load that failed has ended.
+/// - "Return" when the closing fade after a save, a cancel, or a save or load that failed has ended.
 /// An opener that goes away while the window is open makes the window its own opener (forgetOpener), and
 /// the window then tells itself, which it ignores.
 class GUISLWindow : public GUIScene
@@ -41,12 +41,17 @@ public:
     /// Starts the closing fade; the opener hears of it when the fade has ended.
     void hide() override;
     /// Runs the fades: enables Yes and No once faded in, reports to the opener and closes once faded out.
+    /// After a failed save it waits for the notice to be answered, then closes as after No.
     void update() override;
+    /// While a fade runs or the notice of a failed save waits for its answer.
+    bool keepsMoving() const override;
     int getType() override { return SceneType; }
 
     /// Marks slot (one of the "SaveText" texts) as chosen: red, its name in the name box.
     void onSlotClicked(MyGUI::Widget* slot);
-    /// Saves into or loads from the chosen slot, then closes; nothing while no slot is chosen.
+    /// Saves into or loads from the chosen slot, then closes; nothing while no slot is chosen. A save that
+    /// cannot be written is told in a message box ("SaveFailed"); the window closes as after No once the
+    /// player has answered it, and the slot keeps the file it had.
     void onYesClicked(MyGUI::Widget* sender);
     /// Closes without saving or loading.
     void onNoClicked(MyGUI::Widget* sender);
@@ -79,8 +84,12 @@ private:
     void setButtonsEnabled(bool enabled);
     /// The opener, or this window when the opener has been closed meanwhile.
     GUIScene* currentOpener();
-    /// Names the game (the name box, or "NoName") and writes it into file; a failure is logged.
-    void saveIntoSelectedSlot(const std::string& file);
+    /// Names the game (the name box, or "NoName") and writes it into file; false, logged, when it fails.
+    bool saveIntoSelectedSlot(const std::string& file);
+    /// The failed save's notice over the window, or, when no message box can be shown, the closing fade.
+    void tellSaveFailed();
+    /// The notice has been answered (or closed); its box is closed then.
+    bool failureAnswered();
 
     MyGUI::Button* yesButton;
     MyGUI::Button* noButton;
@@ -97,4 +106,6 @@ private:
     /// Yes ended the window (a save or a load), as opposed to No.
     bool done;
     GUIScene* opener;
+    /// The notice of a failed save is up and not answered yet.
+    bool failureShown = false;
 };

@@ -49,6 +49,8 @@ void GUIScene::keyReleased(const OIS::KeyEvent& event) {}
 
 void GUIScene::onClose() {}
 
+bool GUIScene::keepsMoving() const { return animState == 3 && interval != 0.0f; }
+
 MyGUI::Widget* GUIScene::findNamedWidget(const std::string& name) const
 {
     if (mainWidget != nullptr)
@@ -129,5 +131,8 @@ void GUIScene::endAnimation()
 {
     animState = 0;
     interval = 0.0f;
-    GUISystem::getSingleton().clearActiveScene();
+    // Only this screen's own turn ends: a screen that took the slot during the fade keeps it.
+    GUISystem& gui = GUISystem::getSingleton();
+    if (gui.getActiveScene() == this)
+        gui.clearActiveScene();
 }

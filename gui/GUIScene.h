@@ -47,12 +47,17 @@ public:
     virtual void hide() = 0;
     /// Messages between screens ("FadeOver", "Return", "LoadSelect", "LoadComplete"); ignored by default.
     virtual void notify(const std::string& message);
-    /// Runs each frame while this is GUISystem's active screen.
+    /// Runs each frame while this is GUISystem's active screen, and while keepsMoving() says so.
     virtual void update() = 0;
     virtual int getType() = 0;
     /// Every key press and release reaches every open screen before MyGUI sees it; ignored by default.
     virtual void keyPressed(const OIS::KeyEvent& event);
     virtual void keyReleased(const OIS::KeyEvent& event);
+
+    /// True while the screen has work that must go on each frame whatever screen holds the active slot;
+    /// GUISystem then updates it besides the active screen. By default: while its base fade runs, so that a
+    /// screen that another one pushed out of the active slot halfway through a fade still finishes it.
+    virtual bool keepsMoving() const;
 
     /// Runs once when GUISystem closes the screen (destroyScene or shutdown), before it is freed; see the
     /// class comment. Does nothing by default.
@@ -73,8 +78,8 @@ public:
     }
 
     /// One step of the base fade: alpha moves by 0.01 toward the fade's direction on fadeWidget. Past 1
-    /// (fading in) or below 0 (fading out, which also hides the widget) the fade ends: no animation, no
-    /// active screen, and this screen is sent "FadeOver".
+    /// (fading in) or below 0 (fading out, which also hides the widget) the fade ends: no animation, this
+    /// screen no longer active, and this screen is sent "FadeOver".
     void fadeStep();
 
     int getAnimState() const { return animState; }
@@ -97,7 +102,8 @@ protected:
     /// have passed since the timer was last reset. Screens call it at the top of their update.
     bool stepDue();
 
-    /// Ends whatever animation runs: animState and interval 0, and no active screen.
+    /// Ends whatever animation runs: animState and interval 0, and this screen no longer active (another
+    /// screen that holds the active slot keeps it).
     void endAnimation();
 
     /// 0 idle, 3 while the base fade runs; screens use other values for animations of their own.

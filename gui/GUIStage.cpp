@@ -8,6 +8,7 @@
 #include "gui/GUIMenuWindow.h"
 #include "gui/GUISLWindow.h"
 #include "gui/GUISystem.h"
+#include "gui/PictureFile.h"
 #include "gui/StoryScriptLibrary.h"
 #include "gui/TextWrap.h"
 #include "platform/TextConverter.h"
@@ -15,10 +16,6 @@
 #include <MyGUI.h>
 
 #include <OISKeyboard.h>
-#include <OgreException.h>
-#include <OgreImage.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreTextureManager.h>
 
 #include <limits>
 
@@ -51,46 +48,6 @@ namespace
 
     /// Texts shown as they are: a "#" must not start a colour.
     void setPlainText(MyGUI::EditBox* box, const std::u16string& text) { box->setOnlyText(toUString(text)); }
-
-    /// The pixel size of a picture: from the texture the engine already has, else from the image file in the
-    /// resource groups. False when it is neither.
-    bool pictureSize(const std::string& name, MyGUI::IntSize& size)
-    {
-        try
-        {
-            Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-            Ogre::TexturePtr texture = textures.getByName(name, Ogre::RGN_AUTODETECT);
-            if (texture && texture->getWidth() > 0)
-            {
-                size.set(static_cast<int>(texture->getWidth()), static_cast<int>(texture->getHeight()));
-                return true;
-            }
-            if (!Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(name))
-                return false;
-            Ogre::Image image;
-            image.load(name, Ogre::RGN_AUTODETECT);
-            size.set(static_cast<int>(image.getWidth()), static_cast<int>(image.getHeight()));
-            return true;
-        }
-        catch (const Ogre::Exception& e)
-        {
-            GameLog::critical("The picture \"" + name + "\" cannot be read: " + e.getDescription());
-            return false;
-        }
-    }
-
-    /// name when the stage can show it, else the empty name (logged): a layer never takes a texture that
-    /// does not exist.
-    std::string showableName(const std::string& name, MyGUI::IntSize& size, const char* what)
-    {
-        if (name.empty())
-            return name;
-        if (pictureSize(name, size))
-            return name;
-        GameLog::critical(std::string(what) + ": the picture \"" + name +
-                          "\" is neither a texture nor an image file; the layer stays empty");
-        return std::string();
-    }
 
     struct LayerKeys
     {
@@ -211,7 +168,7 @@ void GUIStage::applyDialogAttribute()
 
     textBoxBG->setCoord(look.textBgRect.x, look.textBgRect.y, look.textBgRect.w, look.textBgRect.h);
     MyGUI::IntSize size;
-    textBoxBG->setImageTexture(showableName(look.textBgImage, size, "SetTextBgImage"));
+    textBoxBG->setImageTexture(PictureFile::showableName(look.textBgImage, size, "SetTextBgImage"));
 
     textBox->setCoord(look.textRect.x, look.textRect.y, look.textRect.w, look.textRect.h);
     textBox->setTextColour(MyGUI::Colour(look.textColour.r, look.textColour.g, look.textColour.b, 1.0f));
@@ -296,7 +253,7 @@ void GUIStage::showImage(const std::string& name, int position, int fadeMs, int 
         return; // no layer answers to it; the library has logged it
 
     MyGUI::IntSize size;
-    const std::string shown = showableName(name, size, "ShowImage");
+    const std::string shown = PictureFile::showableName(name, size, "ShowImage");
     fadeImage = layer->image;
     fadePartner = layer->universal;
     layer->imageName = shown;
@@ -397,7 +354,11 @@ void GUIStage::update()
     // A wait of 0 ms has no interval, yet it must end (in the next frame, as any wait whose time is up).
     if (interval == 0.0f && animState != Waiting)
         return;
-    const bool skipping = skipHeld && animState != DialogFade && slWindow == nullptr;
+    // Behind a save/load window the stage stands still, even when one of its animations took the active slot
+    // while the window was opening; the window's end tells it how to go on (resumeAfterSaveLoad).
+    if (saveLoadWindowOpen())
+        return;
+    const bool skipping = isSkipping() && animState != DialogFade;
     if (!skipping && static_cast<float>(timer.getMilliseconds()) < interval)
         return;
     timer.reset();
@@ -519,23 +480,31 @@ void GUIStage::answerClick()
     waitingForClick = false;
 }
 
+bool GUIStage::answersPlayer() const { return !saveLoadWindowOpen() && !systemMenuShown(); }
+
+bool GUIStage::isSkipping() const { return skipHeld && answersPlayer(); }
+
+bool GUIStage::isAnswered() const
+{
+    // A click during the dialog box's fade would let the chapter start an animation that cuts the fade off,
+    // leaving the box half drawn and the buttons disabled; it counts once the fade is over.
+    return clicked && answersPlayer() && animState != DialogFade;
+}
+
 void GUIStage::keyPressed(const OIS::KeyEvent& event)
 {
-    // Keys meant for a window over the stage do not turn its pages behind it.
-    if (saveLoadWindowOpen() || systemMenuShown())
-        return;
-    switch (event.key)
+    // Ctrl is followed as it is held, wherever it was pressed; it skips only while no window is over the
+    // stage (isSkipping), so holding it on through a closing window skips again after it.
+    if (event.key == OIS::KC_LCONTROL)
     {
-    case OIS::KC_RETURN:
-    case OIS::KC_SPACE:
-        answerClick();
-        break;
-    case OIS::KC_LCONTROL:
         skipHeld = true;
-        break;
-    default:
-        break;
+        return;
     }
+    // Keys meant for a window over the stage do not turn its pages behind it.
+    if (!answersPlayer())
+        return;
+    if (event.key == OIS::KC_RETURN || event.key == OIS::KC_SPACE)
+        answerClick();
 }
 
 void GUIStage::keyReleased(const OIS::KeyEvent& event)
@@ -558,12 +527,23 @@ bool GUIStage::areButtonsEnabled() const
            systemButton->getEnabled();
 }
 
-void GUIStage::onHideClicked(MyGUI::Widget*) { setDialogVisible(!dialogVisible); }
+void GUIStage::onHideClicked(MyGUI::Widget*)
+{
+    // The dialog fade would replace what runs: the rest of a line being typed would be lost, a cross-fade
+    // left half done. The button answers only a stage at rest.
+    if (!isIdle())
+        return;
+    setDialogVisible(!dialogVisible);
+}
 
 void GUIStage::onSystemClicked(MyGUI::Widget*)
 {
-    if (GUIScene* menu = GUISystem::getSingleton().createScene(GUIMenuWindow::SceneType))
-        menu->show("");
+    auto* menu = dynamic_cast<GUIMenuWindow*>(GUISystem::getSingleton().createScene(GUIMenuWindow::SceneType));
+    if (menu == nullptr)
+        return;
+    // The menu is kept across game states: whatever a battle left on its Save button, the story saves.
+    menu->setSaveEnabled(true);
+    menu->show("");
 }
 
 void GUIStage::onLoadClicked(MyGUI::Widget*) { openSaveLoadWindow("load"); }
@@ -595,7 +575,9 @@ void GUIStage::writeSaveRecord()
     for (int i = 0; i < 4; ++i)
     {
         const MyGUI::IntCoord& coord = layers[i]->image->getCoord();
-        data.setString(root + layerKeys[i].name, layers[i]->imageName, true);
+        // Characters that are fading out are as good as gone: a load must not bring them back.
+        const bool beingCleared = animState == ClearingCharacters && layers[i] != &backGround;
+        data.setString(root + layerKeys[i].name, beingCleared ? std::string() : layers[i]->imageName, true);
         data.setVector3(root + layerKeys[i].position,
                         Ogre::Vector3(static_cast<float>(coord.left), static_cast<float>(coord.top), 0.0f), true);
         data.setVector3(root + layerKeys[i].size,
@@ -615,7 +597,9 @@ void GUIStage::writeSaveRecord()
     else
         text = textBox->getOnlyText().asUTF8();
     data.setString(root + "Text", text, true);
-    data.setString(root + "RoleName", roleName->getOnlyText().asUTF8(), true);
+    // Like the text, the speaker is stored as the running name fade will leave it.
+    const MyGUI::EditBox* speaker = animState == NameFade ? roleNameUniversal : roleName;
+    data.setString(root + "RoleName", speaker->getOnlyText().asUTF8(), true);
     data.setInt(root + "TextCursorType", static_cast<int>(cursorType), true);
     data.setInt(root + "TextClearPending", clearPending ? 1 : 0, true);
     ScriptSystem::getSingleton().saveScriptPosition();
@@ -647,7 +631,7 @@ void GUIStage::restoreFromSaveData()
 
         MyGUI::IntSize pictureSize;
         StageLayer& layer = *layers[i];
-        layer.imageName = showableName(name, pictureSize, "Loading the story stage");
+        layer.imageName = PictureFile::showableName(name, pictureSize, "Loading the story stage");
         layer.image->setImageTexture(layer.imageName);
         layer.image->setAlpha(1.0f);
         layer.image->setCoord(static_cast<int>(position.x), static_cast<int>(position.y), static_cast<int>(size.x),

@@ -68,7 +68,7 @@ public:
     void notify(const std::string& message) override;
     void update() override;
     int getType() override;
-    /// Return and Space answer a text wait; left Ctrl held skips.
+    /// Return and Space answer a text wait (not while a window is over the stage); left Ctrl held skips.
     void keyPressed(const OIS::KeyEvent& event) override;
     void keyReleased(const OIS::KeyEvent& event) override;
     /// A save/load window still open becomes its own opener; the music fades out over a second.
@@ -108,7 +108,9 @@ public:
     void keepAnimating();
 
     /// Writes the stage record and the chapter position into the saved-game data, exactly as the Save
-    /// button does, without opening the save window. A text still being typed is stored complete.
+    /// button does, without opening the save window. What runs is stored as it will stand when it ends: a
+    /// text still being typed complete, the speaker of a running name fade, no characters once their
+    /// clearing has begun.
     void writeSaveRecord();
     /// The Save button: writeSaveRecord, then the save window with this stage as its opener.
     void onSave(MyGUI::Widget* sender = nullptr);
@@ -124,6 +126,14 @@ public:
     bool isClicked() const { return clicked; }
     bool isWaitingForClick() const { return waitingForClick; }
     bool isSkipHeld() const { return skipHeld; }
+    /// Whether the player's keys, clicks and held Ctrl reach the chapter: not while a save/load window or
+    /// the system menu is open over the stage.
+    bool answersPlayer() const;
+    /// Held Ctrl that counts: skipping stops while a window is over the stage and comes back after it.
+    bool isSkipping() const;
+    /// A click that a text wait may take: made, and counted only while the player is answered and the
+    /// dialog box is not fading.
+    bool isAnswered() const;
     bool isIdle() const { return animState == Idle; }
     bool isTyping() const { return animState == Typing; }
 

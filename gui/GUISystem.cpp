@@ -160,11 +160,20 @@ void GUISystem::setActiveScene(int type)
 void GUISystem::updateActiveScene()
 {
     EntryScope entry(*this);
-    if (activeScene == nullptr)
-        return;
-    GUIScene* scene = activeScene;
-    SceneBusyGuard busy(scene);
-    scene->update();
+    GUIScene* active = activeScene;
+    if (active != nullptr)
+    {
+        SceneBusyGuard busy(active);
+        active->update();
+    }
+    // A screen pushed out of the active slot in the middle of its fade (a save window opening while the
+    // story stage starts a wait, a HUD taking its turn) would otherwise stand half faded for good, covering
+    // the screen and catching every click. The active one is not freed before the end of this call, so its
+    // address cannot come back as another screen meanwhile.
+    forEachOpenScene([active](GUIScene* scene) {
+        if (scene != active && scene->keepsMoving())
+            scene->update();
+    });
 }
 
 void GUISystem::flushDeferred()

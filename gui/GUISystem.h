@@ -60,7 +60,9 @@ public:
 
     const std::vector<GUIScene*>& getOpenScenes() const { return openScenes; }
 
-    /// One frame of the active screen: its update, then the freeing of screens closed under their own code.
+    /// One frame of the screens: the active screen's update, then the update of every other open screen
+    /// that keepsMoving() (a fade under way), in the order they were opened; then the freeing of screens
+    /// closed under their own code. So a screen's fade runs to its end whatever screen takes the active slot.
     void updateActiveScene();
     /// Frees the closed screens whose code has returned. Safe to call at any time; the frame loop need not,
     /// as updateActiveScene does it.

@@ -1,6 +1,7 @@
 #include "gui/LoadScene.h"
 
 #include "core/StringTable.h"
+#include "gui/PictureFile.h"
 #include "gui/TextWrap.h"
 #include "platform/TextConverter.h"
 
@@ -23,7 +24,7 @@ LoadScene::LoadScene(int width, int height, const std::string& backgroundTexture
     getWidget(mapInfo, "MapInfo");
 
     backgroundImage->setSize(width, height);
-    backgroundImage->setImageTexture(backgroundTexture);
+    setBackgroundImage(backgroundTexture);
     backgroundImage->eventMouseButtonClick += MyGUI::newDelegate(this, &LoadScene::onBackgroundClicked);
     loadText->setCaption(StringTable::getSingleton().getString(loadingTextKey));
 
@@ -34,11 +35,17 @@ LoadScene::LoadScene(int width, int height, const std::string& backgroundTexture
     mapInfo->setMaxTextLength(MapInfoMaxLength);
 }
 
-void LoadScene::setBackgroundImage(const std::string& texture) { backgroundImage->setImageTexture(texture); }
+void LoadScene::setBackgroundImage(const std::string& texture)
+{
+    // MyGUI would end the program on a picture that cannot be read: such a picture is logged and left out.
+    MyGUI::IntSize size;
+    backgroundImage->setImageTexture(PictureFile::showableName(texture, size, "The loading screen"));
+}
 
-void LoadScene::setLoadText(const std::string& text) { loadText->setCaption(text); }
+// Texts from maps and the loader are shown as they are: "#" starts no colour.
+void LoadScene::setLoadText(const std::string& text) { loadText->setCaption(MyGUI::TextIterator::toTagsString(text)); }
 
-void LoadScene::setMapName(const std::string& text) { mapName->setCaption(text); }
+void LoadScene::setMapName(const std::string& text) { mapName->setCaption(MyGUI::TextIterator::toTagsString(text)); }
 
 void LoadScene::setMapInfo(const std::string& key)
 {

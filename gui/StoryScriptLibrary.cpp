@@ -93,7 +93,7 @@ namespace
         {
             stage->showText(platform::TextConverter::ansiToUtf16(std::string(text, length)),
                             StoryScriptLibrary::typewriterEnabled ? SecondsPerCharacter : 0.0f);
-            if (stage->isSkipHeld())
+            if (stage->isSkipping())
             {
                 // Held skip: no click is asked for; the text runs through one character a frame.
                 wait(StoryScriptLibrary::waitUntilIdle);
@@ -390,7 +390,7 @@ void StoryScriptLibrary::waitTypedOrClick()
         endWait();
         return;
     }
-    if (stage->isClicked() && stage->isTyping())
+    if (stage->isAnswered() && stage->isTyping())
     {
         stage->flushText();
         endWait();
@@ -408,7 +408,7 @@ void StoryScriptLibrary::waitPageClick()
         endWait();
         return;
     }
-    if (stage->isClicked())
+    if (stage->isAnswered())
     {
         if (stage->isTyping())
         {
@@ -436,7 +436,7 @@ void StoryScriptLibrary::waitClearClick()
         endWait();
         return;
     }
-    if (stage->isClicked() || stage->isSkipHeld())
+    if (stage->isAnswered() || stage->isSkipping())
     {
         stage->hideTextCursor();
         stage->clearTextBox();

@@ -29,7 +29,9 @@ public:
     /// Puts the process-wide state above back to its values at program start.
     static void resetState();
 
-    // The wait callbacks, polled once a frame by the script system until they clear themselves.
+    // The wait callbacks, polled once a frame by the script system until they clear themselves. A click or
+    // held Ctrl counts only while no save/load window or system menu is over the stage (GUIStage::isAnswered,
+    // GUIStage::isSkipping).
 
     /// Ends in the first frame in which the stage is idle.
     static void waitUntilIdle();

@@ -1,12 +1,10 @@
 #include "states/GameStateManager.h"
 
-#include "battle/BattleState.h"
-#include "states/AVGState.h"
 #include "core/DataLib.h"
 #include "core/GameLog.h"
-#include "states/GameStateChangeGuard.h"
-#include "states/MenuState.h"
 #include "core/ScriptSystem.h"
+#include "states/GameState.h"
+#include "states/GameStateChangeGuard.h"
 #include "states/StateScriptLibrary.h"
 
 namespace
@@ -24,30 +22,26 @@ GameStateManager::GameStateManager()
 
 GameStateManager::~GameStateManager() { delete current; }
 
-bool GameStateManager::isKnownType(int type)
+void GameStateManager::registerFactory(int type, StateFactory factory)
 {
-    return type == GameState::Menu || type == GameState::Story || type == GameState::Battle;
+    if (factory)
+        factories[type] = std::move(factory);
+    else
+        factories.erase(type);
 }
 
-GameState* GameStateManager::createState(int type)
+bool GameStateManager::hasFactory(int type) const { return factories.count(type) != 0; }
+
+GameState* GameStateManager::createState(int type) const
 {
-    switch (type)
-    {
-    case GameState::Menu:
-        return new MenuState();
-    case GameState::Story:
-        return new AVGState();
-    case GameState::Battle:
-        return new BattleState();
-    default:
-        return nullptr;
-    }
+    const auto found = factories.find(type);
+    return found == factories.end() ? nullptr : found->second();
 }
 
 void GameStateManager::changeState(const std::string& argument, int type)
 {
     // Checked before anything is left: a change to nowhere would delete the running state and leave none.
-    if (!isKnownType(type))
+    if (!hasFactory(type))
     {
         GameLog::critical("Cannot change to game state type " + std::to_string(type) + " with \"" + argument +
                           "\": there is no such state; the game stays where it is");

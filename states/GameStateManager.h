@@ -2,12 +2,17 @@
 
 #include "core/VxSingleton.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 class GameState;
 
 /// Holds the game's current top-level state, changes it, saves the game (the GameData document) and loads a
 /// saved game back into the state it was saved in. Registers the Lua library "StateLib".
+///
+/// The states themselves come from factories that the start-up registers by state type, as it registers the
+/// screens' factories with the GUI system: the manager knows no state class but the GameState base.
 ///
 /// A change exits and deletes the old state, then creates and enters the new one. It happens at once inside
 /// the call that asks for it, unless a GameStateChangeGuard is held: then it is recorded (the last request
@@ -21,11 +26,19 @@ public:
     /// Deletes the current state without exiting it (the game never destroys the manager).
     virtual ~GameStateManager();
 
-    /// To the state of type (GameState::Type) with argument. An unknown type is logged and changes nothing.
+    /// Makes a new state of one type; the manager owns what it returns.
+    using StateFactory = std::function<GameState*()>;
+
+    /// The factory for states of type; an empty one removes the type's factory.
+    void registerFactory(int type, StateFactory factory);
+    bool hasFactory(int type) const;
+
+    /// To the state of type (GameState::Type) with argument. A type without a factory is logged and changes
+    /// nothing.
     void changeState(const std::string& argument, int type);
 
-    /// A new state of type; null for a type that is not a GameState::Type.
-    virtual GameState* createState(int type);
+    /// A new state of type from its factory; null for a type without one.
+    GameState* createState(int type) const;
 
     /// Writes the GameData document to file.
     bool save(const std::string& file);
@@ -48,11 +61,10 @@ public:
     bool areChangesHeld() const { return holds > 0; }
     bool hasPendingChange() const { return pending; }
 
-    static bool isKnownType(int type);
-
 private:
     void carryOutPending();
 
+    std::map<int, StateFactory> factories;
     GameState* current = nullptr;
     int holds = 0;
     bool pending = false;

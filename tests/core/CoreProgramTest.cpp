@@ -21,14 +21,14 @@ namespace
 
     void PrintTo(const FailedStart& c, std::ostream* out) { *out << c.name; }
 
-    class ProgramStart : public ::testing::TestWithParam<FailedStart>
+    class ProgramStartOwnProcess : public ::testing::TestWithParam<FailedStart>
     {
     };
 }
 
 // The real program, run as the game runs (working directory bin/ of a game folder), must end with -1 and
 // without a crash when the game cannot run on this machine.
-TEST_P(ProgramStart, programShouldEndWithMinusOneAndNoCrashWhenGameCannotRun)
+TEST_P(ProgramStartOwnProcess, programShouldEndWithMinusOneAndNoCrashWhenGameCannotRun)
 {
     const FailedStart& c = GetParam();
     holdXDisplay(); // keeps the virtual display from resetting between its clients
@@ -48,7 +48,7 @@ TEST_P(ProgramStart, programShouldEndWithMinusOneAndNoCrashWhenGameCannotRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Core, ProgramStart,
+    Core, ProgramStartOwnProcess,
     ::testing::Values(FailedStart{"no_render_system", false, {}, "OpenGL Rendering Subsystem"},
                       FailedStart{"no_display", true, {"DISPLAY"}, "no X display"},
                       FailedStart{"unreachable_display", true, {"DISPLAY=:4711"}, "cannot be opened"}),

@@ -1,5 +1,11 @@
+#include "battle/BattleMap.h"
+#include "battle/SquadDataManager.h"
+#include "battle/SquadManager.h"
+#include "battle/TriggerManager.h"
 #include "core/Core.h"
+#include "core/DataLib.h"
 #include "core/FrameTimer.h"
+#include "core/ScriptSystem.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ParticleSystemManager.h"
 #include "support/GameFolderCopy.h"
@@ -42,6 +48,11 @@ namespace
         {
             delete core;
             core = nullptr;
+            // The managers go with Core, so the game can start again in the same process.
+            EXPECT_FALSE(BattleMap::exists());
+            EXPECT_FALSE(SquadDataManager::exists());
+            EXPECT_FALSE(SquadManager::exists());
+            EXPECT_FALSE(TriggerManager::exists());
             fs::current_path(previousDir);
         }
 
@@ -117,6 +128,36 @@ TEST_F(CoreStartUp, startUpShouldMakeCameraSceneAndClocks)
     EXPECT_FLOAT_EQ(FrameTimer::getSingleton().rate, 60.0f);
     EXPECT_NE(core->keyboard, nullptr);
     EXPECT_NE(core->mouse, nullptr);
+}
+
+TEST_F(CoreStartUp, startUpShouldRegisterStoryDataAndStateLibrariesInTheOneLuaState)
+{
+    ScriptSystem& scripts = ScriptSystem::getSingleton();
+    EXPECT_EQ(scripts.runStatement("assert(type(GUI.ShowText) == 'function' and type(GUI.Wait) == 'function')"), "");
+    EXPECT_EQ(scripts.runStatement("assert(type(DataLib.SetData) == 'function')"), "");
+    EXPECT_EQ(scripts.runStatement("assert(type(StateLib.AvgState) == 'function')"), "");
+}
+
+TEST_F(CoreStartUp, startUpShouldMakeTheBattleManagersAndTheLibrariesAVGLibAndTriggerLib)
+{
+    EXPECT_TRUE(SquadDataManager::exists());
+    ASSERT_TRUE(BattleMap::exists());
+    EXPECT_EQ(0, BattleMap::getSingleton().size);
+    ScriptSystem& scripts = ScriptSystem::getSingleton();
+    EXPECT_EQ("", scripts.runStatement("assert(type(AVGLib.AddSquad) == 'function' and "
+                                       "type(AVGLib.SetPlayerFaction) == 'function')"));
+    ASSERT_TRUE(SquadManager::exists());
+    EXPECT_TRUE(SquadManager::getSingleton().squads.empty());
+    EXPECT_EQ(0, SquadManager::getSingleton().nextModelId);
+    ASSERT_TRUE(TriggerManager::exists());
+    EXPECT_EQ(nullptr, TriggerManager::getSingleton().runningBattle);
+    EXPECT_EQ("", scripts.runStatement("for _, f in ipairs({'AddTrigger', 'RemoveTrigger', 'ActiveTrigger', "
+                                       "'DisableTrigger', 'AddSquadTrigger', 'RemoveSquadTrigger', "
+                                       "'ActiveSquadTrigger', 'DisableSquadTrigger', 'ChangeState'}) do "
+                                       "assert(type(TriggerLib[f]) == 'function', f) end"));
+    // The battle's tables came with the data files.
+    EXPECT_FALSE(DataLib::getSingleton().childNames("StaticData/SquadData").empty());
+    EXPECT_FALSE(DataLib::getSingleton().childNames("StaticData/GroundData").empty());
 }
 
 TEST_F(CoreStartUp, debugOverlayShouldBeHiddenAndUpdateStatsShouldWriteSixCaptions)

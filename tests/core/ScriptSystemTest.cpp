@@ -18,7 +18,8 @@ namespace
     const std::pair<const char*, const char*> generalScripts[] = {
         {"chapter10.lua", "trace(1);trace(2);trace(3);trace(4);trace(5);trace(6);trace(7);trace(8);trace(9);trace(10)"},
         {"gap.lua", "trace(1);;trace(3)"},
-        {"errors.lua", "trace(1);error('boom');trace(3);this is not lua;trace(5)"},
+        {"errors.lua", "trace(1);\nerror('boom');\ntrace(3);\n\n  this is not lua;\ntrace(5)"},
+        {"failthenwait.lua", "trace(1);\nundefinedFunction();\ntrace(3) wait(2);\ntrace(4);\ntrace(5)"},
         {"waiting.lua", "trace(1);trace(2);trace(3);trace(4);trace(5) wait(2);trace(6);trace(7)"},
         {"lastwait.lua", "trace(1);\ntrace(2) wait(1)"},
         {"next.lua", "trace(1);nextScene('second.lua');trace(99)"},
@@ -257,12 +258,31 @@ namespace
         EXPECT_EQ("1,2,3,4,5,6,7,8,9,10", traced());
     }
 
-    TEST_F(ScriptSystemTest, failingStatementShouldBeConsumedWithoutCountOrLog)
+    TEST_F(ScriptSystemTest, failingStatementShouldBeCountedAndLoggedWithItsScriptAndLine)
     {
         scripts.loadScript("errors.lua", 0);
-        EXPECT_EQ(std::vector<int>({1, 1, 2, 2, 2}), stepCounts(5));
+        EXPECT_EQ(std::vector<int>({1, 2, 3, 4, 4}), stepCounts(5));
         EXPECT_EQ("1,3,5", traced());
-        EXPECT_TRUE(log.critical().empty());
+        const std::vector<std::string> errors = log.critical();
+        ASSERT_EQ(2u, errors.size());
+        EXPECT_NE(std::string::npos, errors[0].find("errors.lua, the statement at line 2 failed")) << errors[0];
+        EXPECT_NE(std::string::npos, errors[0].find("errors.lua:2: boom")) << "Lua's own position is the file's";
+        EXPECT_NE(std::string::npos, errors[1].find("errors.lua, the statement at line 5 failed")) << errors[1];
+        EXPECT_NE(std::string::npos, errors[1].find("errors.lua:5:")) << errors[1];
+    }
+
+    TEST_F(ScriptSystemTest, positionSavedAfterAFailingStatementShouldResumeAfterTheWaitingOne)
+    {
+        scripts.loadScript("failthenwait.lua", 0);
+        stepCounts(4); // the second statement fails, the third waits
+        ASSERT_TRUE(scripts.isWaiting());
+        scripts.saveScriptPosition();
+
+        scripts.reset();
+        scripts.restoreScriptPosition();
+        EXPECT_EQ(3, scripts.getStatementCount());
+        scripts.step();
+        EXPECT_EQ("1,3,4", traced()) << "the waiting statement does not run again";
     }
 
     TEST_F(ScriptSystemTest, runStatementShouldReturnLuaErrorText)
@@ -460,10 +480,12 @@ namespace
         EXPECT_EQ("", scripts.currentContext());
     }
 
-    TEST_F(ScriptSystemTest, stateShouldHoldStandardLibrariesAndGameLibraries)
+    TEST_F(ScriptSystemTest, stateShouldHoldStandardLibrariesAndDataLibButNoLibraryOfHigherFloors)
     {
         EXPECT_EQ("", scripts.runStatement("assert(string.format and table.concat and math.floor and io.open and "
                                            "os.time and debug.traceback and coroutine.create and package.path)"));
-        EXPECT_EQ("", scripts.runStatement("assert(type(GUI) == 'table' and type(DataLib.SetData) == 'function')"));
+        EXPECT_EQ("", scripts.runStatement("assert(type(DataLib.SetData) == 'function')"));
+        // The story library belongs to the GUI: the start-up registers it, not the script system.
+        EXPECT_EQ("", scripts.runStatement("assert(GUI == nil and StateLib == nil)"));
     }
 }

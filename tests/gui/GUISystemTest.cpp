@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 
 namespace
@@ -162,6 +164,36 @@ TEST_F(GUISystemRegistry, updateActiveSceneShouldUpdateOnlyTheActiveScreen)
     gui().updateActiveScene();
 
     EXPECT_THAT(log, ElementsAre("update:menu"));
+}
+
+TEST_F(GUISystemRegistry, fadeOfAScreenThatLostTheActiveSlotShouldRunToItsEndBesideTheActiveScreen)
+{
+    probeFactory(6, "window");
+    probeFactory(5, "hud");
+    auto* window = static_cast<ProbeScene*>(gui().createScene(6));
+    GUIScene* hud = gui().createScene(5);
+    window->onUpdate = [window] { window->runFade(); };
+    window->startFade(nullptr, 0.0f, true, 5.0f);
+
+    int frames = 0;
+    for (; window->getAnimState() == 3 && frames < 500; ++frames)
+    {
+        // Another screen takes the active slot in every frame of the fade.
+        gui().setActiveScene(5);
+        clock.advance(5);
+        gui().updateActiveScene();
+    }
+
+    EXPECT_EQ(frames, 101) << "every frame moves the fade one step";
+    EXPECT_EQ(gui().getActiveScene(), hud) << "the fade's end leaves the other screen's turn alone";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "update:hud"), 101);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "update:window"), 101) << "once a frame, not twice";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "notify:window:FadeOver"), 1);
+
+    log.clear();
+    clock.advance(5);
+    gui().updateActiveScene();
+    EXPECT_THAT(log, ElementsAre("update:hud")) << "an idle screen that is not active is left alone";
 }
 
 TEST_F(GUISystemRegistry, destructorShouldCloseAndDeleteEveryScreenInTheOrderTheyWereOpened)

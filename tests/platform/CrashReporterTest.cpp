@@ -99,12 +99,12 @@ namespace
         return reports;
     }
 
-    class CrashReport : public ::testing::TestWithParam<Crash>
+    class CrashReportOwnProcess : public ::testing::TestWithParam<Crash>
     {
     };
 }
 
-TEST_P(CrashReport, crashShouldWriteReportFolderWithReasonBacktraceAndLogAndEndBySignal)
+TEST_P(CrashReportOwnProcess, crashShouldWriteReportFolderWithReasonBacktraceAndLogAndEndBySignal)
 {
     const Crash& crash = GetParam();
     const fs::path game = fs::path(testpaths::makeScratchDir(std::string("crash_") + crash.name)) / "game";
@@ -133,7 +133,7 @@ TEST_P(CrashReport, crashShouldWriteReportFolderWithReasonBacktraceAndLogAndEndB
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CrashReporter, CrashReport,
+    CrashReporter, CrashReportOwnProcess,
     ::testing::Values(Crash{"framework_exception", crashFramework, SIGABRT, "VxSingleton error : getSingleton"},
                       Crash{"standard_exception", crashStandard, SIGABRT, "the map file cannot be read"},
                       Crash{"engine_exception", crashEngine, SIGABRT, "no such mesh"},
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Crash{"floating_point", crashFloatingPoint, SIGFPE, "SIGFPE"}),
     [](const ::testing::TestParamInfo<Crash>& info) { return std::string(info.param.name); });
 
-TEST(CrashReporter, engineExceptionReasonShouldBeFullDescription)
+TEST(CrashReporterOwnProcess, engineExceptionReasonShouldBeFullDescription)
 {
     try
     {
@@ -157,7 +157,7 @@ TEST(CrashReporter, engineExceptionReasonShouldBeFullDescription)
     }
 }
 
-TEST(CrashReporter, uninstalledReporterShouldWriteNothing)
+TEST(CrashReporterOwnProcess, uninstalledReporterShouldWriteNothing)
 {
     const fs::path game = fs::path(testpaths::makeScratchDir("crash_uninstalled")) / "game";
     fs::create_directories(game / "bin");
@@ -166,7 +166,7 @@ TEST(CrashReporter, uninstalledReporterShouldWriteNothing)
     EXPECT_TRUE(reportsIn(game).empty());
 }
 
-TEST(CrashReporter, installShouldHappenOnceAndFilesNeedInstalledReporter)
+TEST(CrashReporterOwnProcess, installShouldHappenOnceAndFilesNeedInstalledReporter)
 {
     EXPECT_FALSE(platform::CrashReporter::addFile("log.txt", "log.txt", "Ogre"));
     EXPECT_FALSE(platform::CrashReporter::uninstall());
@@ -179,7 +179,7 @@ TEST(CrashReporter, installShouldHappenOnceAndFilesNeedInstalledReporter)
     EXPECT_FALSE(platform::CrashReporter::isInstalled());
 }
 
-TEST(CrashReporter, recipientShouldComeFromSettingNotFromProgram)
+TEST(CrashReporterOwnProcess, recipientShouldComeFromSettingNotFromProgram)
 {
     ::unsetenv("KESTRION_REPORT_RECIPIENT");
     EXPECT_EQ(platform::CrashReporter::recipientSetting(), "");

@@ -205,3 +205,27 @@ TEST_F(ParticleLayer, managerShouldDestroyItsRemainingSystemsWhenItGoes)
     EXPECT_EQ(platform::ParticleSystemManager::getSingletonPtr(), nullptr);
     EXPECT_THROW(platform::ParticleSystemManager::getSingleton(), std::logic_error);
 }
+
+namespace
+{
+    class MapEffectTemplate : public ParticleLayer, public ::testing::WithParamInterface<const char*>
+    {
+    };
+}
+
+// The fires battle maps place on their cells burn steadily once started.
+TEST_P(MapEffectTemplate, mapEffectShouldBurnOnceStarted)
+{
+    platform::ParticleSystem* system = create(std::string("map_") + GetParam(), GetParam());
+    system->attachTo(node);
+    system->start();
+    scene->renderFrames(60, kFrame);
+    const size_t early = particlesOf(system);
+    scene->renderFrames(120, kFrame);
+    EXPECT_GT(early, 10u);
+    EXPECT_GT(particlesOf(system), 10u);
+    EXPECT_FALSE(system->isStopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, MapEffectTemplate, ::testing::Values("Map/BeaconFire", "Map/Campfire"),
+                         [](const auto& info) { return std::string(info.param).substr(4); });

@@ -5,8 +5,13 @@
 #include "gui/GUISystem.h"
 #include "gui/LoadScene.h"
 #include "platform/TextConverter.h"
+#include "support/TestPaths.h"
+
+#include <OgreResourceGroupManager.h>
 
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 namespace
 {
@@ -113,6 +118,125 @@ TEST_F(BattleScreensTest, loadingScreenSettersShouldShowTheirTextsUnchanged)
     EXPECT_EQ(screen->getLoadText()->getCaption().asUTF8(), "正在读取地图");
     EXPECT_EQ(screen->getMapName()->getCaption().asUTF8(), "雁门关");
 }
+
+// Texts that reach a caption as they are: what the player reads is the text itself, "#" and all, not a
+// colour code.
+struct PlainCaptionCase
+{
+    const char* name;
+    /// Shows text on a screen and gives the caption that shows it.
+    MyGUI::UString (*show)(const std::string& text);
+};
+
+void PrintTo(const PlainCaptionCase& c, std::ostream* out) { *out << c.name; }
+
+class PlainCaptionTest : public BattleScreensTest, public ::testing::WithParamInterface<PlainCaptionCase>
+{
+};
+
+TEST_P(PlainCaptionTest, captionShouldShowHashSignsAsThemselves)
+{
+    for (const std::string text : {"第#FF0000三#号要塞", "##", "#", "进度 100%#"})
+    {
+        const MyGUI::UString caption = GetParam().show(text);
+
+        EXPECT_EQ(MyGUI::TextIterator::getOnlyText(caption).asUTF8(), text);
+    }
+}
+
+namespace
+{
+    template <class Screen>
+    Screen* openScreen(int type)
+    {
+        return dynamic_cast<Screen*>(GUISystem::getSingleton().createScene(type));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, PlainCaptionTest,
+    ::testing::Values(PlainCaptionCase{"LoadText",
+                                       [](const std::string& text) {
+                                           LoadScene* screen = openScreen<LoadScene>(LoadScene::SceneType);
+                                           screen->setLoadText(text);
+                                           return screen->getLoadText()->getCaption();
+                                       }},
+                      PlainCaptionCase{"MapName",
+                                       [](const std::string& text) {
+                                           LoadScene* screen = openScreen<LoadScene>(LoadScene::SceneType);
+                                           screen->setMapName(text);
+                                           return screen->getMapName()->getCaption();
+                                       }},
+                      PlainCaptionCase{"MessageBoxQuestion",
+                                       [](const std::string& text) {
+                                           auto* box = openScreen<GUIMessageBox>(GUIMessageBox::SceneType);
+                                           box->show(text);
+                                           MyGUI::TextBox* caption = nullptr;
+                                           box->getWidget(caption, "Caption");
+                                           return caption->getCaption();
+                                       }},
+                      PlainCaptionCase{"MessageBoxNotice",
+                                       [](const std::string& text) {
+                                           auto* box = openScreen<GUIMessageBox>(GUIMessageBox::SceneType);
+                                           box->showNotice(text);
+                                           MyGUI::TextBox* caption = nullptr;
+                                           box->getWidget(caption, "Caption");
+                                           return caption->getCaption();
+                                       }}),
+    [](const ::testing::TestParamInfo<PlainCaptionCase>& info) { return std::string(info.param.name); });
+
+// Pictures a map names for its loading screen that the engine cannot show.
+struct BadPictureCase
+{
+    const char* name;
+    const char* file;
+    /// Written into the file in a resource folder; null: no such file anywhere.
+    const char* content;
+};
+
+void PrintTo(const BadPictureCase& c, std::ostream* out) { *out << c.name; }
+
+class LoadingScreenBadPicture : public BattleScreensTest, public ::testing::WithParamInterface<BadPictureCase>
+{
+protected:
+    void SetUp() override
+    {
+        BattleScreensTest::SetUp();
+        folder = testpaths::makeScratchDir("bad-pictures");
+        if (GetParam().content != nullptr)
+            std::ofstream(folder + "/" + GetParam().file) << GetParam().content;
+        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General");
+    }
+
+    void TearDown() override
+    {
+        Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(folder, "General");
+        BattleScreensTest::TearDown();
+    }
+
+    std::string folder;
+};
+
+TEST_P(LoadingScreenBadPicture, pictureThatCannotBeShownShouldBeLoggedAndLeftOut)
+{
+    LoadScene* screen = loadingScreen();
+
+    screen->setBackgroundImage(GetParam().file);
+
+    EXPECT_EQ(screen->getBackgroundImage()->_getTextureName(), "");
+    EXPECT_TRUE(log->hasCritical(GetParam().file));
+    screen->setLoadText("正在读取地图");
+    EXPECT_EQ(screen->getLoadText()->getCaption().asUTF8(), "正在读取地图") << "the screen goes on";
+    screen->setBackgroundImage("menubg.jpg");
+    EXPECT_EQ(screen->getBackgroundImage()->_getTextureName(), "menubg.jpg");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LoadingScreenBadPicture,
+    ::testing::Values(BadPictureCase{"NotDecodable", "loadbg_broken.png", "this is no picture"},
+                      BadPictureCase{"Truncated", "loadbg_cut.jpg", "\xFF\xD8\xFF\xE0\x00\x10JFIF"},
+                      BadPictureCase{"Missing", "loadbg_missing.jpg", nullptr}),
+    [](const ::testing::TestParamInfo<BadPictureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleScreensTest, mapInfoShouldWrapALongDescriptionAtTheBoxWidthAndKeepAllOfIt)
 {

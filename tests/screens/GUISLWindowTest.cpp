@@ -4,6 +4,7 @@
 #include "states/MenuState.h"
 #include "gui/GUIMenu.h"
 #include "gui/GUIMenuWindow.h"
+#include "gui/GUIMessageBox.h"
 #include "gui/GUISLWindow.h"
 #include "gui/GUISceneFactory.h"
 #include "gui/GUISystem.h"
@@ -227,6 +228,39 @@ TEST_F(GUISLWindowTest, savingShouldStoreTheTypedNameShownAsTypedInTheSlot)
     EXPECT_EQ(MyGUI::TextIterator::getOnlyText(again->getSlotText(6)->getCaption()).asUTF8(), "雁门关 #2");
 }
 
+// The fonts draw the characters a player can meet (GB2312 and the game's own texts); anything else a player
+// types shows the fonts' substitute glyph, and is kept as typed.
+TEST_F(GUISLWindowTest, typedNameWithCharactersNoFontDrawsShouldShowSubstituteGlyphAndBeSavedAsTyped)
+{
+    // 丂 and 한 are outside the fonts' set, 😀 outside the basic plane; 关 is in it.
+    const MyGUI::UString typed("丂한😀关");
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(5));
+    MyGUI::EditBox* box = nameBox(window);
+    box->setOnlyText("");
+    MyGUI::InputManager::getInstance().setKeyFocusWidget(box);
+    for (MyGUI::UString::const_iterator code = typed.begin(); code != typed.end(); code.moveNext())
+        MyGUI::InputManager::getInstance().injectKeyPress(MyGUI::KeyCode::None, code.getCharacter());
+    env().renderFrames();
+    EXPECT_EQ(box->getOnlyText(), typed);
+
+    auto* font = MyGUI::FontManager::getInstance().getByName(box->getFontName());
+    ASSERT_NE(font, nullptr);
+    const MyGUI::GlyphInfo* substitute = font->getGlyphInfo(9633); // □
+    ASSERT_NE(substitute, nullptr);
+    EXPECT_EQ(substitute->codePoint, 9633u);
+    EXPECT_EQ(font->getGlyphInfo(0x4E02), substitute);
+    EXPECT_EQ(font->getGlyphInfo(0xD55C), substitute);
+    EXPECT_EQ(font->getGlyphInfo(0x5173)->codePoint, 0x5173u);
+
+    click(button(window, "YesButton"));
+    finish();
+    GUISLWindow* again = open("load");
+    env().renderFrames();
+    EXPECT_EQ(again->getSlotText(5)->getUserString("FileName"), typed.asUTF8());
+    EXPECT_EQ(MyGUI::TextIterator::getOnlyText(again->getSlotText(5)->getCaption()), typed);
+}
+
 TEST_F(GUISLWindowTest, readingSlotTitlesShouldLeaveTheSystemConfigDocumentAlone)
 {
     data->setString("SystemConfig/Chapter/Flag", std::string("kept"), true);
@@ -427,9 +461,15 @@ TEST_F(GUISLWindowTest, anOpenerClosedWhileTheWindowIsOpenShouldNotBeTold)
 TEST_F(GUISLWindowTest, forgetOpenerShouldMakeTheWindowItsOwnOpenerOnlyForThatOpener)
 {
     GUISLWindow* window = open("load");
+    // Another screen that opens save/load windows, open at the same time: the system menu.
+    GUIScene* otherOpener = gui().createScene(GUIMenuWindow::SceneType);
+    ASSERT_NE(otherOpener, nullptr);
 
-    GUISLWindow::forgetOpener(window == nullptr ? nullptr : gui().findScene(GUIMenu::SceneType));
+    GUISLWindow::forgetOpener(otherOpener);
     EXPECT_EQ(window->getOpener(), opener);
+    gui().destroyScene(GUIMenuWindow::SceneType);
+    EXPECT_EQ(window->getOpener(), opener) << "closing the other opener forgets only itself";
+
     GUISLWindow::forgetOpener(opener);
     EXPECT_EQ(window->getOpener(), window);
 }
@@ -449,7 +489,78 @@ TEST_F(GUISLWindowTest, savingShouldCreateTheMissingSaveFolder)
     EXPECT_EQ(fileName(2), "出征");
 }
 
-TEST_F(GUISLWindowTest, aSaveThatFailsShouldBeLoggedAndKeepTheSlotsPreviousFile)
+// A save that cannot be written: the cause is set up in the scratch folder before the window saves into slot 3,
+// which held "旧档" where it could.
+struct FailedSaveCase
+{
+    const char* name;
+    void (*block)(const std::string& saveFolder, const std::string& slotFile);
+    /// What the log names.
+    const char* logged;
+};
+
+void PrintTo(const FailedSaveCase& c, std::ostream* out) { *out << c.name; }
+
+class GUISLWindowFailedSave : public GUISLWindowTest, public ::testing::WithParamInterface<FailedSaveCase>
+{
+protected:
+    GUIMessageBox* notice() { return dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType)); }
+};
+
+TEST_P(GUISLWindowFailedSave, failedSaveShouldBeToldInAMessageBoxAndThenCloseAsCancelled)
+{
+    GetParam().block(scratch + "/save", slotPath(3));
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(3));
+    nameBox(window)->setOnlyText("新档");
+
+    click(button(window, "YesButton"));
+    for (int i = 0; i < 300; ++i)
+        frame(5);
+
+    EXPECT_TRUE(log->hasCritical("could not be saved"));
+    EXPECT_TRUE(log->hasCritical(GetParam().logged));
+    GUIMessageBox* box = notice();
+    ASSERT_NE(box, nullptr) << "the player is told";
+    EXPECT_TRUE(widgetOf(box, "BG")->getVisible());
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(box, "Caption")->getCaption().asUTF8(), text("SaveFailed"));
+    EXPECT_FALSE(widgetOf(box, "No")->getVisible()) << "a notice has one answer";
+    EXPECT_EQ(widgetOf<MyGUI::Button>(box, "Yes")->getCaption().asUTF8(), text("YesButton"));
+    EXPECT_TRUE(windowOpen()) << "the window waits behind the notice";
+    EXPECT_FALSE(button(window, "YesButton")->getEnabled());
+    EXPECT_FALSE(button(window, "NoButton")->getEnabled());
+    EXPECT_TRUE(messages.empty());
+
+    click(widgetOf(box, "Yes"));
+    finish();
+
+    EXPECT_EQ(notice(), nullptr);
+    EXPECT_FALSE(windowOpen());
+    EXPECT_THAT(messages, ElementsAre("Return")) << "as after No";
+    EXPECT_FALSE(std::filesystem::is_regular_file(slotPath(3)) && fileName(3) == "新档");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, GUISLWindowFailedSave,
+    ::testing::Values(
+        FailedSaveCase{"SaveFolderIsAFile",
+                       [](const std::string& folder, const std::string&) {
+                           std::ofstream(folder) << "a file where the folder should be";
+                       },
+                       "save folder"},
+        FailedSaveCase{"SlotFileIsAFolder",
+                       [](const std::string&, const std::string& slot) {
+                           std::filesystem::create_directories(slot + "/blocked");
+                       },
+                       "save3.xml"},
+        FailedSaveCase{"NewTextCannotBeWrittenBesideTheSlot",
+                       [](const std::string&, const std::string& slot) {
+                           std::filesystem::create_directories(slot + ".tmp/blocked");
+                       },
+                       "save3.xml"}),
+    [](const ::testing::TestParamInfo<FailedSaveCase>& info) { return info.param.name; });
+
+TEST_F(GUISLWindowTest, aSaveThatFailsShouldKeepTheSlotsPreviousFile)
 {
     writeSave(3, "旧档");
     // The new text cannot be written beside the slot file.
@@ -459,23 +570,31 @@ TEST_F(GUISLWindowTest, aSaveThatFailsShouldBeLoggedAndKeepTheSlotsPreviousFile)
     nameBox(window)->setOnlyText("新档");
 
     click(button(window, "YesButton"));
+    auto* box = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
+    ASSERT_NE(box, nullptr);
+    click(widgetOf(box, "Yes"));
     finish();
 
-    EXPECT_TRUE(log->hasCritical("could not be saved"));
     EXPECT_EQ(fileName(3), "旧档");
-    EXPECT_THAT(messages, ElementsAre("Return"));
+    GUISLWindow* again = open("load");
+    EXPECT_EQ(again->getSlotText(3)->getCaption().asUTF8(), "旧档");
 }
 
-TEST_F(GUISLWindowTest, aSaveFolderThatCannotBeMadeShouldBeLogged)
+TEST_F(GUISLWindowTest, aFailedSaveShouldLeaveAQuestionAlreadyAskedAloneAndCloseAsCancelled)
 {
     std::ofstream(scratch + "/save") << "a file where the folder should be";
+    auto* question = dynamic_cast<GUIMessageBox*>(gui().createScene(GUIMessageBox::SceneType));
+    ASSERT_NE(question, nullptr);
+    question->show("撤退吗？");
     GUISLWindow* window = open("save");
     click(window->getSlotText(1));
 
     click(button(window, "YesButton"));
     finish();
 
-    EXPECT_TRUE(log->hasCritical("save folder"));
+    EXPECT_EQ(gui().findScene(GUIMessageBox::SceneType), question);
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(question, "Caption")->getCaption().asUTF8(), "撤退吗？");
+    EXPECT_FALSE(question->answered);
     EXPECT_TRUE(log->hasCritical("could not be saved"));
     EXPECT_THAT(messages, ElementsAre("Return"));
 }

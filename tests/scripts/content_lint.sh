@@ -2,7 +2,14 @@
 # Checks of the content and of the code's layering that need no running game:
 #   - every XML file and layout of the game folder's media is well-formed (xmllint);
 #   - the Lua scripts pass luacheck for Lua 5.1 with the game's libraries as known globals;
-#   - platform/ includes nothing of the game outside platform/ (it is the layer the game stands on).
+#   - the floors of the code point one way: platform/ <- core/ <- gui/ and states/ <- battle/ and
+#     battle_scene/. platform/ includes nothing of the game; core/ nothing above it but in the start-up
+#     (Core.h, Core.cpp), which wires every floor together; gui/ and states/ nothing of the battle; and the
+#     battle's rules build without the engine: a battle/ file includes neither OGRE, MyGUI nor OIS, not even
+#     through headers of ours, unless engine_battle_files.txt names it;
+#   - the audio maker makes the same files on every run (two runs of a few of its sounds, byte for byte);
+#   - every font draws every character of the game's texts (chapters, string tables, data, layouts), so no
+#     line shows the substitute glyph (glyph_coverage.lua).
 # Arguments: the game folder and a folder for this test's output.
 set -euo pipefail
 
@@ -13,7 +20,7 @@ SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 failures=0
 fail() { echo "content_lint: $*" >&2; failures=$((failures + 1)); }
 
-for tool in xmllint luacheck; do
+for tool in xmllint luacheck lua5.1 sox lame cmp; do
   command -v $tool >/dev/null || { echo "content_lint: needs $tool" >&2; exit 1; }
 done
 
@@ -21,15 +28,101 @@ while IFS= read -r -d '' file; do
   xmllint --noout "$file" 2>/dev/null || fail "not well-formed XML: ${file#"$GAME_DIR"/}"
 done < <(find "$GAME_DIR/media" \( -name '*.xml' -o -name '*.layout' \) -print0)
 
-# The libraries the game registers, and the helpers AVGInit.lua defines for the chapters.
+# The libraries the game registers, the helpers AVGInit.lua defines for the chapters, the functions the game
+# calls by name in map, skill and effect scripts, and the trigger functions the map scripts name.
 GLOBALS="GUI DataLib StateLib AVGLib SkillLib ScriptCommonLib TriggerLib
-         AVGInit StoryLook TitleLook Speaker NameColours DefaultNameColour"
+         AVGInit StoryLook TitleLook Speaker NameColours DefaultNameColour
+         initmap onlearn onaffect onremove
+         onturnend onunitdead onglenturnstart onridersturnstart"
 # shellcheck disable=SC2086
 luacheck --no-color --std lua51 --globals $GLOBALS -- "$GAME_DIR"/media/scripts/*.lua >"$OUT/luacheck.txt" 2>&1 ||
   { cat "$OUT/luacheck.txt" >&2; fail "luacheck found problems in the scripts"; }
 
-if grep -n '#include "' "$SOURCE_DIR"/platform/*.h "$SOURCE_DIR"/platform/*.cpp | grep -v '#include "platform/'; then
-  fail "platform/ includes game code (above)"
+# ---- Floors of the code ------------------------------------------------------------------------------------
+
+# The files of ours that $1 includes ("folder/File.h" from the source folder), one a line.
+includes_of() { sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1"; }
+
+# Lines of the files of folder $1 (but the files named in $3) that include a file of ours outside the folders
+# in the pattern $2 ("core|platform").
+includes_outside() {
+  local folder=$1 allowed=$2 except=${3:-} file included
+  for file in "$SOURCE_DIR/$folder"/*.h "$SOURCE_DIR/$folder"/*.cpp; do
+    [ -f "$file" ] || continue
+    case " $except " in *" $(basename "$file") "*) continue ;; esac
+    while IFS= read -r included; do
+      [[ "$included" =~ ^($allowed)/ ]] || echo "$folder/$(basename "$file"): #include \"$included\""
+    done < <(includes_of "$file")
+  done
+}
+
+check_floor() {
+  local found
+  found=$(includes_outside "$@")
+  [ -z "$found" ] || { echo "$found" >&2; fail "$1/ reaches above its floor (above)"; }
+}
+check_floor platform "platform"
+check_floor core "core|platform" "Core.h Core.cpp"
+check_floor gui "gui|states|core|platform"
+check_floor states "states|gui|core|platform"
+
+# The engine's headers: OGRE (with its overlay, bites and shader-system parts), MyGUI and OIS.
+ENGINE_INCLUDE='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Ogre|OGRE/|Overlay/|Bites/|RTShaderSystem/|MyGUI|OIS)'
+
+# Whether file $1 includes the engine itself or through files of ours; prints the chain that does.
+declare -A engine_checked
+reaches_engine() {
+  local file=$1 chain=$2 included
+  [ -n "${engine_checked[$file]:-}" ] && return 1
+  engine_checked[$file]=1
+  if grep -qE "$ENGINE_INCLUDE" "$SOURCE_DIR/$file"; then
+    echo "$chain$file: $(grep -m1 -E "$ENGINE_INCLUDE" "$SOURCE_DIR/$file" | tr -s ' ')"
+    return 0
+  fi
+  while IFS= read -r included; do
+    [ -f "$SOURCE_DIR/$included" ] && reaches_engine "$included" "$chain$file -> " && return 0
+  done < <(includes_of "$SOURCE_DIR/$file")
+  return 1
+}
+
+ENGINE_BATTLE_FILES=$(grep -v '^[[:space:]]*\(#\|$\)' "$SOURCE_DIR/tests/scripts/engine_battle_files.txt" || true)
+for file in "$SOURCE_DIR"/battle/*.h "$SOURCE_DIR"/battle/*.cpp; do
+  [ -f "$file" ] || continue
+  name=$(basename "$file")
+  grep -qxF "$name" <<<"$ENGINE_BATTLE_FILES" && continue
+  engine_checked=()
+  if chain=$(reaches_engine "battle/$name" ""); then
+    fail "battle/$name is a battle rule but needs the engine: $chain (name it in tests/scripts/engine_battle_files.txt if it drives the engine)"
+  fi
+done
+for name in $ENGINE_BATTLE_FILES; do
+  [ -f "$SOURCE_DIR/battle/$name" ] || fail "engine_battle_files.txt names battle/$name, which does not exist"
+done
+
+# ---- Content made the same every time ----------------------------------------------------------------------
+
+# Two noise-based effects and the click: cheap, and every random source of sox is in them.
+for run in 1 2; do
+  rm -rf "$OUT/audio$run"
+  bash "$SOURCE_DIR/tools/audio/make_audio.sh" "$OUT/audio$run" page sword click >"$OUT/audio$run.txt" 2>&1 ||
+    { cat "$OUT/audio$run.txt" >&2; fail "the audio maker failed"; }
+done
+for sound in sound/page.mp3 sound/sword.mp3 sound/click.wav; do
+  cmp -s "$OUT/audio1/$sound" "$OUT/audio2/$sound" || fail "two runs of the audio maker made different $sound"
+done
+
+# ---- Every character of the texts has its glyph ----------------------------------------------------------
+
+FONTS="$GAME_DIR/media/gui/Kestrion_Fonts.xml"
+TEXTS=()
+while IFS= read -r -d '' file; do TEXTS+=("$file"); done < <(find "$GAME_DIR/media" \( -name '*.lua' -o -name '*.xml' \
+  -o -name '*.layout' \) ! -name Kestrion_Fonts.xml -print0 | sort -z)
+lua5.1 "$SOURCE_DIR/tests/scripts/glyph_coverage.lua" "$FONTS" "${TEXTS[@]}" >"$OUT/glyphs.txt" 2>&1 ||
+  { cat "$OUT/glyphs.txt" >&2; fail "some characters of the game's texts have no glyph (above)"; }
+# The check itself must see a character the fonts lack: 丂 is not in GB2312.
+printf "GUI.ShowText('丂', 1);\n" >"$OUT/rare_character.lua"
+if lua5.1 "$SOURCE_DIR/tests/scripts/glyph_coverage.lua" "$FONTS" "$OUT/rare_character.lua" >/dev/null 2>&1; then
+  fail "the glyph check did not see a character that no font draws"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

@@ -1,6 +1,11 @@
 # Shared steps of the whole-program tests (source it; it defines functions only). Each function reports a
 # failure through the caller's own `fail` function.
 #
+# Nothing here waits for a fixed time: every wait polls for a condition (a window, a file, a picture) up to a
+# generous deadline, because a busy machine stretches everything the game does; a short pause between two
+# polls only keeps the poll from spinning. An input that the game may drop (a screen still fading in takes no
+# clicks) is repeated until its effect shows.
+#
 #   on_own_display SCRIPT ARGS   runs SCRIPT ARGS again on an X server of its own, unless this already is that
 #                                run: on the display the whole test suite shares, other tests' windows come
 #                                and go over the game's window and take both its pictures and the clicks
@@ -11,19 +16,43 @@
 #                                program and TOOLS; lays out a game folder of this run's own in OUT/game
 #                                (programs and media linked from GAME_DIR, an empty save folder), so saves in
 #                                the game folder do not matter and none are left behind
-#   build_window_helper OUT      builds window_close_request into OUT; sets $helper
+#   build_window_helper OUT      builds window_close_request and window_watch (see their sources) into OUT;
+#                                sets $helper and $watch
 #   keep_display_up              starts one idle X client for the test's length (Xvfb resets itself whenever
-#                                its last client leaves, and a connection made during the reset fails); sets
-#                                $keeper
+#                                its last client leaves, and a connection made during the reset fails) and
+#                                waits until it is connected; sets $keeper
 #   start_game OUT               starts ./Kestrion in the working directory, output in OUT/stdout.txt and
 #                                OUT/stderr.txt; sets $pid and a trap that kills the game and the keeper
 #   find_game_window TITLE       waits up to 2 minutes for the game's window titled TITLE; sets $window
-#   hand_ready                   lets the game see the pointer (after find_game_window)
+#   hand_ready                   puts the pointer into the game's window (after find_game_window)
 #   click_at X Y                 moves the pointer to X,Y of the game's window in a few steps, as a hand
 #                                does, and clicks the left button
-#   pixel FILE X Y               "r g b" (0-255) of the point X,Y of the picture FILE
+#   park_hand                    moves the pointer to a spot of the window that no test looks at and no click
+#                                reaches, so that pictures taken before and after a step compare alike
+#
+# Pictures of the window (window_watch, fast enough to poll on a busy machine) are binary PPM files in OUT,
+# named by the caller; `keep NAME` turns OUT/NAME.ppm into OUT/NAME.png for whoever looks at the output.
+#   shot NAME                    a picture of the window as OUT/NAME
+#   difference A B REGION        how far (0 = the same, 1 = opposite) the region WxH+X+Y of picture OUT/A is
+#                                from the same region of picture OUT/B
+#   below DISTANCE LIMIT         whether DISTANCE is below LIMIT
+#   wait_settled SECONDS REGION PICTURE [MILLISECONDS]
+#                                waits until REGION of the window has not changed for MILLISECONDS (1500 by
+#                                default: a fade or typing is over) and keeps that picture as OUT/PICTURE
+#   wait_changed SECONDS BEFORE REGION PICTURE
+#                                after an input: false when REGION of the window has not begun to change from
+#                                the picture OUT/BEFORE within 15 seconds (the input was dropped); otherwise
+#                                waits up to SECONDS until the region stands still, keeps that picture as
+#                                OUT/PICTURE and checks that it plainly differs from BEFORE
+#   wait_back SECONDS BEFORE REGION PICTURE
+#                                waits until REGION of the window stands still and looks again as in the
+#                                picture OUT/BEFORE (a window has closed); keeps it as OUT/PICTURE
+#   pixel PICTURE X Y            "r g b" (0-255) of the point X,Y of the picture OUT/PICTURE
 #   wait_for_game_end SECONDS    waits for the game to end; sets $status, and once it has ended stops the
 #                                keeper and clears the trap ($status empty and both kept when it has not)
+#   exit_from_menu X Y           clicks the main menu's Exit at X,Y until the game ends (a click while the menu
+#                                still fades in is dropped); checks that it ended with exit code 0 and no
+#                                crash report
 
 GAME_WINDOW_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -59,21 +88,37 @@ begin_walkthrough() {
 
 fail() {
   echo "${TEST_NAME:-whole-program test}: $*" >&2
+  # The pictures of the failed step, readable for whoever looks into the output.
+  local picture
+  for picture in "$OUT"/*.ppm; do
+    [ -f "$picture" ] && convert "$picture" "${picture%.ppm}.png" 2>/dev/null && rm -f "$picture"
+  done
   [ -f "$OUT/stderr.txt" ] && sed 's/^/  game stderr: /' "$OUT/stderr.txt" >&2
-  [ -f "$OUT/game/bin/log.txt" ] && grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | head -20 | sed 's/^/  game log: /' >&2
+  [ -f "$OUT/game/bin/log.txt" ] && grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | grep -v "_EXTENSIONS =" | head -20 | sed 's/^/  game log: /' >&2
   exit 1
 }
 
 build_window_helper() {
   helper="$1/window_close_request"
+  watch="$1/window_watch"
   c++ -std=c++17 -O1 -o "$helper" "$GAME_WINDOW_SCRIPTS/window_close_request.cpp" -lX11 ||
     fail "cannot build the X11 helper"
+  c++ -std=c++17 -O2 -o "$watch" "$GAME_WINDOW_SCRIPTS/window_watch.cpp" -lX11 ||
+    fail "cannot build the window watcher"
 }
 
 keep_display_up() {
-  xprop -root -spy >/dev/null 2>&1 &
+  local said="$OUT/display_keeper.txt"
+  rm -f "$said"
+  # xprop prints the root window's properties as soon as it is connected, then stays to spy on them.
+  xprop -root -spy >"$said" 2>&1 &
   keeper=$!
-  sleep 0.2
+  for _ in $(seq 1 600); do
+    [ -s "$said" ] && return 0
+    kill -0 $keeper 2>/dev/null || fail "the X client that keeps the display up could not connect"
+    sleep 0.1
+  done
+  fail "the X client that keeps the display up never connected"
 }
 
 start_game() {
@@ -111,9 +156,10 @@ wait_for_game_end() {
 
 hand_ready() {
   xdotool mousemove --window "$window" 100 100
-  sleep 0.3
 }
 
+# X delivers the motion before the click in order, and the input library reads the pointer's position from
+# the motion, so the click lands where the last step went without any pause.
 click_at() {
   local x=$(($1 + POINTER_OFFSET)) y=$(($2 + POINTER_OFFSET))
   local from_x from_y step
@@ -122,13 +168,59 @@ click_at() {
   from_y=$Y
   for step in 1 2 3 4; do
     xdotool mousemove --window "$window" $((from_x + (x - from_x) * step / 4)) $((from_y + (y - from_y) * step / 4))
-    sleep 0.05
   done
-  sleep 0.2
   xdotool click 1
-  sleep 0.2
 }
 
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" +repage -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:
+# A spot near the top edge, left of the middle: outside every screen's windows and buttons, and outside the
+# regions the walks compare (the top strip right of x 440, the strips of the edges, the middle, the dialog
+# box), pointer picture included.
+park_hand() {
+  xdotool mousemove --window "$window" $((304 + POINTER_OFFSET)) $((4 + POINTER_OFFSET))
+}
+
+shot() { "$watch" shot "$window" "$OUT/$1" || fail "cannot take a picture of the window"; }
+
+keep() { convert "$OUT/$1.ppm" "$OUT/$1.png" && rm -f "$OUT/$1.ppm"; }
+
+difference() { "$watch" distance "$OUT/$1" "$OUT/$2" "$3"; }
+
+below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d < limit) }'; }
+
+wait_settled() {
+  kill -0 $pid 2>/dev/null || fail "the game ended before $3"
+  "$watch" still "$window" "$2" "${4:-1500}" "$1" "$OUT/$3" || fail "the window never stood still for $3"
+}
+
+wait_changed() {
+  local before=$2 region=$3 picture=$4
+  "$watch" until "$window" "$region" "$OUT/$before" far 0.002 15 "$OUT/$picture" || return 1
+  wait_settled "$1" "$region" "$picture"
+  below "$(difference "$before" "$picture" "$region")" 0.02 &&
+    fail "$picture: the window moved a little and came back to what it showed before"
+  return 0
+}
+
+wait_back() {
+  local before=$2 region=$3 picture=$4
+  local deadline=$((SECONDS + $1))
+  while ((SECONDS < deadline)); do
+    wait_settled $((deadline - SECONDS + 1)) "$region" "$picture"
+    below "$(difference "$before" "$picture" "$region")" 0.01 && return 0
+  done
+  fail "$picture: the window did not come back to what it showed in $before"
+}
+
+pixel() { "$watch" pixel "$OUT/$1" "$2" "$3"; }
+
+exit_from_menu() {
+  for _ in 1 2 3 4 5 6; do
+    click_at "$1" "$2"
+    wait_for_game_end 20
+    [ -n "$status" ] && break
+  done
+  rm -f "$OUT"/*.ppm
+  [ -n "$status" ] || fail "the game did not end after Exit"
+  [ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
+  ! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
 }

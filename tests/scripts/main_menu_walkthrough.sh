@@ -17,7 +17,7 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-begin_walkthrough main_menu_walkthrough "$1" "$2" xdotool import convert c++
+begin_walkthrough main_menu_walkthrough "$1" "$2" xdotool convert c++
 
 build_window_helper "$OUT"
 keep_display_up
@@ -48,7 +48,7 @@ classify() {
   fi
 }
 
-# Looks up to $2 seconds for screen $1 in the window and keeps that picture as $3; false when it did not
+# Looks up to $2 seconds for screen $1 in the window and keeps that picture as $3.png; false when it did not
 # come. The game steps its fades at most once a frame, so a busy machine stretches every wait.
 look_for() {
   local wanted=$1 seconds=$2 picture=$3
@@ -56,13 +56,13 @@ look_for() {
   seen=""
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the $wanted screen"
-    if import -window "$window" "$OUT/now.png" 2>/dev/null; then
-      seen=$(classify "$OUT/now.png")
-      if [ "$seen" = "$wanted" ]; then
-        mv "$OUT/now.png" "$OUT/$picture"
-        echo "main_menu_walkthrough: $wanted screen after ${SECONDS}s"
-        return 0
-      fi
+    shot now.ppm
+    seen=$(classify now.ppm)
+    if [ "$seen" = "$wanted" ]; then
+      mv "$OUT/now.ppm" "$OUT/$picture.ppm"
+      keep "$picture"
+      echo "main_menu_walkthrough: $wanted screen after ${SECONDS}s"
+      return 0
     fi
     sleep 0.2
   done
@@ -71,7 +71,7 @@ look_for() {
 
 wait_for() {
   look_for "$@" && return 0
-  [ -f "$OUT/now.png" ] && mv "$OUT/now.png" "$OUT/timeout_$3"
+  [ -f "$OUT/now.ppm" ] && mv "$OUT/now.ppm" "$OUT/timeout_$3.ppm"
   fail "no $1 screen within $2s (last seen: ${seen:-nothing})"
 }
 
@@ -97,22 +97,14 @@ click_until() {
 
 # ---- The walk ---------------------------------------------------------------------------------------------
 
-wait_for logo 90 logo.png
-wait_for menu 120 menu.png
+wait_for logo 300 logo
+wait_for menu 300 menu
 
-click_until $LOAD_BUTTON loadwindow load.png
+click_until $LOAD_BUTTON loadwindow load
 ls "$OUT/game/save" | grep -q . && fail "opening the load window wrote into the save folder"
 
-click_until $NO_BUTTON menu back.png
+click_until $NO_BUTTON menu back
 
-for _ in 1 2 3 4 5 6; do
-  click_at $EXIT_BUTTON
-  wait_for_game_end 15
-  [ -n "$status" ] && break
-done
-rm -f "$OUT/now.png"
-[ -n "$status" ] || fail "the game did not end after Exit"
-[ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
-! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
+exit_from_menu $EXIT_BUTTON
 [ -z "$(ls -A "$OUT/game/save")" ] || fail "the walk left files in the save folder"
 echo "main_menu_walkthrough: logo, main menu, load window with no saves, back, exit: ended with code 0"

@@ -7,8 +7,8 @@
 #   closed the chapter goes on by itself with the statement after the one that was waiting (checked against
 #   the chapter file with story_resume_check.lua on a second save); left Ctrl held then runs the chapter
 #   through into "Chapter2.lua" (checked on a third save); "Exit" ends the program with exit code 0.
-# Pictures of each step are kept in the output folder (menu.png, title.png, typing-*.png, village.png,
-# saved.png, restored.png, resumed.png, chapter2.png) for whoever looks at this test's output.
+# Pictures of each step are kept in the output folder (menu.png, title.png, typing.png, village.png,
+# saved.png, restored.png, resumed.png, chapter2.png, chapter2-end.png) for whoever looks at this test's output.
 #
 # The game runs from a folder of its own (programs and media linked from the game folder, an empty save
 # folder). Arguments: the game folder and a folder for this test's output. The test starts an X server of
@@ -22,7 +22,7 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-begin_walkthrough story_walkthrough "$1" "$2" xdotool import convert compare lua5.1 c++
+begin_walkthrough story_walkthrough "$1" "$2" xdotool convert lua5.1 c++
 say() { echo "story_walkthrough: $* (${SECONDS}s)"; }
 MEDIA="$GAME_DIR/media"
 SAVES="$OUT/game/save"
@@ -35,75 +35,61 @@ find_game_window "$WINDOW_TITLE"
 
 # ---- Looking at the window --------------------------------------------------------------------------------
 
-shot() { import -window "$window" "$OUT/$1" 2>/dev/null || fail "cannot take a picture of the window"; }
+# Regions of the window at 1280 x 720: the whole window, the dialog box of the stage, the save/load window, the
+# system menu's panel, and the strip along the top edge, which no character, the dialog box nor the buttons
+# reach (the messenger may stand in its left part).
+WHOLE=1280x720+0+0
+DIALOG=1200x240+40+470
+SL_WINDOW=640x604+320+58
+SYSTEM_MENU=300x420+490+150
+TOP_STRIP=840x60+440+0
 
-# How far (0 = the same, 1 = opposite) the region WxH+X+Y of picture $1 is from the same region of $2.
-difference() {
-  local region=$3
-  convert "$1" -crop "$region" +repage "$OUT/a.png"
-  convert "$2" -crop "$region" +repage "$OUT/b.png"
-  compare -metric RMSE "$OUT/a.png" "$OUT/b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
+# The story backgrounds as the window shows them, to compare with.
+for background in bg_black bg_village_dawn bg_battlefield bg_castle_hall; do
+  convert "$MEDIA/textures/story/$background.jpg" "$OUT/$background.ppm" || fail "cannot read $background.jpg"
+done
+
+# Whether the picture OUT/$1 shows the story background $2 (and no cross-fade is under way): the top strip as
+# it is in the picture file. Shown, it matches to about 0.001; the strips of the darker backgrounds are only
+# some 0.04 to 0.1 apart.
+shows_background() { below "$(difference "$1" "$2.ppm" $TOP_STRIP)" 0.01; }
+
+# Waits up to $1 seconds until the window shows background $2, keeping that picture as OUT/$3.
+wait_for_background() {
+  "$watch" until "$window" $TOP_STRIP "$OUT/$2.ppm" near 0.01 "$1" "$OUT/$3" || fail "no $2 within $1s"
 }
 
-# Whether the window's picture $1 shows the story background $2 (and no cross-fade is under way): the strip
-# along the top edge, which no character, the dialog box nor the buttons reach (the messenger may stand in
-# its left part), as it is in the picture file. Shown, it matches to about 0.001; the strips of the darker
-# backgrounds are only some 0.04 to 0.1 apart.
-shows_background() {
-  local d
-  d=$(difference "$1" "$MEDIA/textures/story/$2" 840x60+440+0)
-  awk -v d="$d" 'BEGIN { exit !(d < 0.01) }'
-}
-
-# Whether the main menu is up: its setting sun is bright.
+# Whether the main menu is up in picture OUT/$1: its setting sun is bright.
 shows_menu() {
   local sun
   read -r -a sun <<<"$(pixel "$1" 780 400)"
   ((sun[0] > 200 && sun[1] > 200 && sun[2] > 200))
 }
 
-# Waits up to $2 seconds until the window's picture passes test $1 (a function taking the picture and $4...),
-# and keeps that picture as $3.
-wait_until() {
-  local test=$1 seconds=$2 picture=$3
-  shift 3
-  local deadline=$((SECONDS + seconds))
+# Looks up to $1 seconds for the main menu, keeping its picture as OUT/$2; false when it did not come.
+look_for_menu() {
+  local deadline=$((SECONDS + $1))
   while ((SECONDS < deadline)); do
-    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for $picture"
-    if import -window "$window" "$OUT/now.png" 2>/dev/null && $test "$OUT/now.png" "$@"; then
-      mv "$OUT/now.png" "$OUT/$picture"
-      return 0
-    fi
-    sleep 0.25
+    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the main menu"
+    shot "$2"
+    shows_menu "$2" && return 0
+    sleep 0.2
   done
-  [ -f "$OUT/now.png" ] && mv "$OUT/now.png" "$OUT/timeout_$picture"
-  fail "no $picture within ${seconds}s"
+  return 1
 }
 
-# Waits up to $1 seconds until the dialog box has stood still for two seconds (typing, fades and name changes
-# over, the chapter waiting for a click), and keeps that picture as $2.
-wait_still() {
-  local seconds=$1 picture=$2 still=0 d
-  local deadline=$((SECONDS + seconds))
-  shot before.png
-  while ((SECONDS < deadline)); do
-    sleep 0.5
-    shot now.png
-    d=$(difference "$OUT/before.png" "$OUT/now.png" 1200x240+40+470)
-    if awk -v d="$d" 'BEGIN { exit !(d < 0.0005) }'; then
-      still=$((still + 1))
-      if ((still >= 4)); then
-        mv "$OUT/now.png" "$OUT/$picture"
-        rm -f "$OUT/before.png"
-        return 0
-      fi
-    else
-      still=0
-    fi
-    mv "$OUT/now.png" "$OUT/before.png"
+# Whether the picture OUT/$1 shows, left and right of the save/load window, the stage of the picture OUT/$2
+# (the pictures, the speaker's name, the text's start), dimmed by a veil or not.
+shows_stage_of() {
+  local region
+  for region in 300x700+0+0 300x700+980+0; do
+    awk -v c="$("$watch" likeness "$OUT/$1" "$OUT/$2" $region)" 'BEGIN { exit !(c > 0.9) }' || return 1
   done
-  fail "the stage never stood still for $picture"
 }
+
+# Waits up to $1 seconds until the chapter waits for a click with nothing left running: the dialog box stands
+# still for three seconds, longer than the chapter's timed waits. Keeps that picture as OUT/$2.
+wait_for_click_wait() { wait_settled "$1" $DIALOG "$2" 3000; }
 
 # ---- The player's hand ------------------------------------------------------------------------------------
 
@@ -121,85 +107,150 @@ YES_BUTTON="542 590"
 PAGE_SPOT="640 300"
 slot_row() { echo "632 $((166 + ($1 - 1) * 50))"; }
 
+# Clicks at $1 $2, with the hand parked in between, until region $4 of the window begins to change, then
+# waits up to $3 seconds until it stands still again and keeps that picture as OUT/$5. Before the first click
+# the region must stand still: OUT/$6 is a picture of it standing still just now, or, without $6, the region
+# is watched until it does. A click that a still-fading screen dropped is given again.
+click_for_change() {
+  local x=$1 y=$2 seconds=$3 region=$4 picture=$5 before=${6:-}
+  park_hand
+  if [ -n "$before" ]; then
+    cp "$OUT/$before" "$OUT/before-click.ppm"
+  else
+    wait_settled 120 "$region" before-click.ppm
+  fi
+  for _ in 1 2 3 4 5 6; do
+    click_at $x $y
+    park_hand
+    wait_changed "$seconds" before-click.ppm "$region" "$picture" && return 0
+  done
+  fail "clicking at $x,$y never changed the window for $picture"
+}
+
+# One step of the chapter: clicks the page spot, with the hand parked in between, until the dialog box moves
+# (the rest of a line shows at once, or the page turns), and keeps the picture of that moment as OUT/page.ppm.
+# A click while the text is still typed is a step too: it shows the line at once.
+turn_page() {
+  park_hand
+  shot before-page.ppm
+  for _ in 1 2 3 4 5 6; do
+    click_at $PAGE_SPOT
+    park_hand
+    "$watch" until "$window" $DIALOG "$OUT/before-page.ppm" far 0.002 15 "$OUT/page.ppm" && return 0
+  done
+  fail "clicking the stage never moved the dialog box"
+}
+
 # A value of the StoryData of a save file.
 saved_value() {
   grep -o "<$2 value=\"[^\"]*\"" "$1" | head -1 | sed 's/.*value="\(.*\)"/\1/'
 }
 
+# Picks slot $1 of the open save/load window and confirms with Yes until test $2 (with $3...) passes within
+# 15 seconds; the pick is given again only while the window is still open, its region unlike the picture
+# OUT/$OPENED_OVER that the window opened over.
+pick_slot_until() {
+  local slot=$1 test=$2
+  shift 2
+  for _ in 1 2 3 4; do
+    click_at $(slot_row "$slot")
+    click_at $YES_BUTTON
+    park_hand
+    local deadline=$((SECONDS + 15))
+    while ((SECONDS < deadline)); do
+      $test "$@" && return 0
+      sleep 0.2
+    done
+    shot pick.ppm
+    below "$(difference "$OPENED_OVER" pick.ppm $SL_WINDOW)" 0.02 &&
+      fail "the save/load window closed without the effect of slot $slot"
+  done
+  fail "picking slot $slot never took effect"
+}
+
+file_written() { [ -s "$1" ]; }
+
 # Saves into slot $1 from the stage's Save button and waits until the file is there and the window gone.
 save_from_stage() {
   local file="$SAVES/save$1.xml"
   rm -f "$file"
-  click_at $STAGE_SAVE
-  sleep 2.5
-  click_at $(slot_row "$1")
-  click_at $YES_BUTTON
-  for _ in $(seq 1 100); do
-    [ -s "$file" ] && break
-    sleep 0.1
-  done
-  [ -s "$file" ] || fail "saving into slot $1 wrote no file"
-  sleep 2.5
+  park_hand
+  wait_settled 120 $SL_WINDOW stage-before-save.ppm
+  OPENED_OVER=stage-before-save.ppm
+  click_for_change $STAGE_SAVE 120 $SL_WINDOW save-window.ppm stage-before-save.ppm
+  pick_slot_until "$1" file_written "$file"
+  wait_back 120 stage-before-save.ppm $SL_WINDOW stage-after-save.ppm
 }
 
-# From the stage through the system menu's Exit to the main menu, its buttons awake; keeps its picture as $1.
+# From the stage through the system menu's Exit to the main menu, its buttons awake; keeps its picture as
+# OUT/$1.ppm.
 leave_for_menu() {
-  click_at $STAGE_SYSTEM
-  sleep 1
-  click_at $MENU_EXIT
-  wait_until shows_menu 30 "$1"
-  sleep 2
+  click_for_change $STAGE_SYSTEM 120 $SYSTEM_MENU system-menu.ppm
+  local shown=""
+  for _ in 1 2 3 4; do
+    click_at $MENU_EXIT
+    park_hand
+    look_for_menu 15 "$1.ppm" && shown=yes && break
+  done
+  [ -n "$shown" ] || look_for_menu 120 "$1.ppm" || fail "the system menu's Exit did not lead to the main menu"
+  wait_settled 120 $WHOLE "$1.ppm"
 }
 
 # ---- New game: the chapter plays ------------------------------------------------------------------------
 
-wait_until shows_menu 60 menu.png
+look_for_menu 300 menu.ppm || fail "no main menu within 300s"
+park_hand
+wait_settled 120 $WHOLE menu.ppm
+keep menu
 say "main menu"
-sleep 2
-click_at $NEW_BUTTON
-
-# The chapter's card on black, then its first pages typed one character at a time.
-wait_until shows_background 30 title.png bg_black.jpg
+click_for_change $NEW_BUTTON 120 $WHOLE leaving-menu.ppm
+wait_for_background 120 bg_black title.ppm
+keep title
 say "the chapter's title card"
-sleep 3
-click_at $PAGE_SPOT
-# The card's box fades away, the story's box fades in, and the first page is typed.
+
+# The card waits for the click that clears it; then the card's box fades away, the story's box fades in, and
+# the first page is typed. A click during the card's timed wait does nothing, so it is given again.
 typed=""
-shot typing-1.png
-for _ in $(seq 1 60); do
-  sleep 0.5
-  shot typing-2.png
-  # The first line of text changes while the empty lower part of the box (shown in full) stays as it is.
-  line=$(difference "$OUT/typing-1.png" "$OUT/typing-2.png" 1080x40+80+556)
-  box=$(difference "$OUT/typing-1.png" "$OUT/typing-2.png" 1120x50+60+640)
-  if awk -v l="$line" -v b="$box" 'BEGIN { exit !(l > 0.002 && b < 0.0005) }' &&
-    shows_background "$OUT/typing-2.png" bg_black.jpg; then
-    typed=yes
-    break
-  fi
-  mv "$OUT/typing-2.png" "$OUT/typing-1.png"
+for _ in 1 2 3 4 5 6; do
+  wait_for_click_wait 120 card.ppm
+  click_at $PAGE_SPOT
+  park_hand
+  shot typing-before.ppm
+  deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
+    sleep 0.3
+    shot typing.ppm
+    # The first line of text changes while the empty lower part of the box (shown in full) stays as it is.
+    line=$(difference typing-before.ppm typing.ppm 1080x40+80+556)
+    box=$(difference typing-before.ppm typing.ppm 1120x50+60+640)
+    if ! below "$line" 0.002 && below "$box" 0.0005 && shows_background typing.ppm bg_black; then
+      typed=yes
+      break
+    fi
+    mv "$OUT/typing.ppm" "$OUT/typing-before.ppm"
+  done
+  [ -n "$typed" ] && break
 done
 [ -n "$typed" ] || fail "no text was typed into the dialog box"
+keep typing
 say "text is typed"
 
 # Clicks turn the pages until the village shows.
-for _ in $(seq 1 40); do
-  click_at $PAGE_SPOT
-  sleep 1
-  shot now.png
-  shows_background "$OUT/now.png" bg_village_dawn.jpg && break
+for _ in $(seq 1 80); do
+  turn_page
+  shot now.ppm
+  shows_background now.ppm bg_village_dawn && break
 done
-shows_background "$OUT/now.png" bg_village_dawn.jpg || fail "the clicks never led to the village"
-mv "$OUT/now.png" "$OUT/village.png"
+wait_for_background 120 bg_village_dawn village.ppm
+keep village
 say "clicks turned the pages and the pictures changed"
 
 # A few more pages, then the game waits for a click with nothing left running.
-for _ in $(seq 1 6); do
-  click_at $PAGE_SPOT
-  sleep 1.2
+for _ in $(seq 1 12); do
+  turn_page
 done
-xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((60 + POINTER_OFFSET))
-wait_still 30 saved.png
+park_hand
+wait_for_click_wait 120 saved.ppm
 save_from_stage 1
 saved_line=$(saved_value "$SAVES/save1.xml" ScriptLine)
 [ "$(saved_value "$SAVES/save1.xml" ScriptName)" = "Chapter1.lua" ] || fail "slot 1 does not hold the first chapter"
@@ -207,64 +258,68 @@ say "saved into slot 1 at statement $saved_line"
 
 # ---- Back to the main menu and load ---------------------------------------------------------------------
 
-leave_for_menu menu-again.png
+leave_for_menu menu-again
 say "the system menu's Exit led to the main menu"
-click_at $LOAD_BUTTON
-sleep 2.5
-click_at $(slot_row 1)
-click_at $YES_BUTTON
-xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((300 + POINTER_OFFSET))
-sleep 0.4
-shot restored.png
-# The stage behind the closing window, dimmed by its veil, against the stage as it was saved: the strips left
-# and right of the window (pictures, the speaker's name, the text's start) must look alike.
-for region in 300x700+0+0 300x700+980+0; do
-  convert "$OUT/saved.png" -crop "$region" +repage -colorspace Gray "$OUT/a.png"
-  convert "$OUT/restored.png" -crop "$region" +repage -colorspace Gray "$OUT/b.png"
-  alike=$(compare -metric NCC "$OUT/a.png" "$OUT/b.png" null: 2>&1 || true)
-  awk -v c="$alike" 'BEGIN { exit !(c > 0.9) }' || fail "the loaded stage does not show what was saved ($region: $alike)"
-done
+OPENED_OVER=menu-again.ppm
+click_for_change $LOAD_BUTTON 120 $SL_WINDOW load-window.ppm
+# The stage behind the closing window, dimmed by its veil, against the stage as it was saved.
+restored() { shot restored.ppm && shows_stage_of restored.ppm saved.ppm; }
+pick_slot_until 1 restored
+keep restored
+keep saved
 say "the loaded stage shows the saved pictures, speaker and text"
 
 # The chapter goes on by itself once the window has closed, up to its next click wait.
-sleep 1
-wait_still 60 resumed.png
+wait_for_click_wait 120 resumed.ppm
 save_from_stage 2
+keep resumed
 lua5.1 "$HERE/story_resume_check.lua" "$MEDIA/scripts" "$SAVES/save1.xml" "$SAVES/save2.xml" ||
   fail "the loaded chapter did not go on with the statement after the saved one"
 
 # ---- Left Ctrl held runs the chapter through into the next one ---------------------------------------------
 
-xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((300 + POINTER_OFFSET))
+# A key pressed while a screen still fades may be dropped: when the dialog box has not moved for a while,
+# the key is let go and pressed again.
+park_hand
 xdotool keydown Control_L
 seen_battlefield=""
-deadline=$((SECONDS + 400))
+reached=""
+shot last-move.ppm
+last_move=$SECONDS
+deadline=$((SECONDS + 600))
 while ((SECONDS < deadline)); do
   kill -0 $pid 2>/dev/null || fail "the game ended while skipping"
-  shot now.png
+  shot chapter2.ppm
   if [ -z "$seen_battlefield" ]; then
-    shows_background "$OUT/now.png" bg_battlefield.jpg && seen_battlefield=yes && say "skipping reached the border"
-  elif shows_background "$OUT/now.png" bg_castle_hall.jpg; then
+    shows_background chapter2.ppm bg_battlefield && seen_battlefield=yes && say "skipping reached the border"
+  elif shows_background chapter2.ppm bg_castle_hall; then
+    reached=yes
     break
   fi
+  if below "$(difference last-move.ppm chapter2.ppm $DIALOG)" 0.0005; then
+    if ((SECONDS - last_move > 10)); then
+      xdotool keyup Control_L
+      xdotool keydown Control_L
+      last_move=$SECONDS
+    fi
+  else
+    mv "$OUT/chapter2.ppm" "$OUT/last-move.ppm"
+    last_move=$SECONDS
+  fi
+  # Looking less often leaves the machine to the game, which runs the chapter at one character a frame.
   sleep 1
 done
 xdotool keyup Control_L
-[ -n "$seen_battlefield" ] && shows_background "$OUT/now.png" bg_castle_hall.jpg ||
-  fail "holding left Ctrl did not run the chapter through into the next one"
-mv "$OUT/now.png" "$OUT/chapter2.png"
-wait_still 60 chapter2-end.png
+[ -n "$reached" ] || fail "holding left Ctrl did not run the chapter through into the next one"
+keep chapter2
+wait_for_click_wait 120 chapter2-end.ppm
 save_from_stage 3
+keep chapter2-end
 [ "$(saved_value "$SAVES/save3.xml" ScriptName)" = "Chapter2.lua" ] || fail "slot 3 does not hold the second chapter"
 say "the first chapter led into Chapter2.lua"
 
 # ---- Leave ------------------------------------------------------------------------------------------------
 
-leave_for_menu menu-last.png
-click_at $EXIT_BUTTON
-wait_for_game_end 20
-rm -f "$OUT/now.png" "$OUT/a.png" "$OUT/b.png"
-[ -n "$status" ] || fail "the game did not end after Exit"
-[ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
-! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
+leave_for_menu menu-last
+exit_from_menu $EXIT_BUTTON
 say "new game, pages, save, exit to the menu, load, resumed chapter, skip into the next chapter, exit: code 0"

@@ -1,8 +1,10 @@
 #include "StageTest.h"
 
 #include "states/GameState.h"
+#include "gui/GUIMenu.h"
 #include "gui/GUIMenuWindow.h"
 #include "gui/GUISLWindow.h"
+#include "gui/GUISceneFactory.h"
 #include "gui/GUISystem.h"
 #include "platform/TextConverter.h"
 #include "support/TestPaths.h"
@@ -13,7 +15,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using ::testing::Contains;
@@ -38,6 +42,12 @@ namespace
     const char* const ClearingChapterText = "GUI.ShowText('旧的一页。', 1);\n"
                                             "GUI.ClearText();\n"
                                             "GUI.ShowText('新的一页。', 1)";
+    // A line that is cut off by a wait, as a chapter may write it; statement 3 marks that the chapter went on.
+    const char* const CutOffChapter = "StageSaveTestCutOff.lua";
+    const char* const CutOffChapterText = "GUI.ShowText('在我亲眼看到烽烟之前——', 0);\n"
+                                          "GUI.Wait(2500);\n"
+                                          "DataLib.SetData('GameData/StoryData/TestMark', 'I', 3);\n"
+                                          "GUI.ShowText('门开了。', 2)";
 
     class StageSaveTest : public StageTest
     {
@@ -48,6 +58,7 @@ namespace
             folder = testpaths::makeScratchDir("stage-chapter");
             std::ofstream(folder + "/" + Chapter) << ChapterText;
             std::ofstream(folder + "/" + ClearingChapter) << ClearingChapterText;
+            std::ofstream(folder + "/" + CutOffChapter) << CutOffChapterText;
             Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General");
         }
 
@@ -128,6 +139,15 @@ namespace
             click(window->getSlotText(slot));
             click(widgetOf<MyGUI::Button>(window, "YesButton"));
             untilWindowClosed();
+        }
+
+        /// Frames of 1 ms until the clearing chapter shows its second page; 500 when it never does.
+        int millisecondFramesUntilTheNextPage()
+        {
+            int frames = 0;
+            for (; frames < 500 && shownText() != "新的一页。"; ++frames)
+                frame(1);
+            return frames;
         }
 
         void cancelWindow()
@@ -434,4 +454,362 @@ TEST_F(StageSaveTest, gameSavedAtAPageCursorShouldKeepThePageWhenTheChapterGoesO
     untilWindowClosed();
 
     EXPECT_EQ(shownText(), PageText);
+}
+
+TEST_F(StageSaveTest, saveWindowOpenedBetweenALineAndTheWaitAfterItShouldOpenAnswerAndClose)
+{
+    states->changeState(CutOffChapter, GameState::Story);
+    stage = GUIStage::find();
+    ASSERT_NE(stage, nullptr);
+    frame(); // the line starts typing and waits for nothing
+    ASSERT_EQ(stage->getAnimState(), GUIStage::Typing);
+
+    click(widget("SaveButton"));
+    frame(); // the wait starts on the stage while the window begins to fade in
+    GUISLWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    MyGUI::Button* yes = widgetOf<MyGUI::Button>(window, "YesButton");
+    for (int i = 0; i < 400 && !yes->getEnabled(); ++i)
+        frame(5);
+
+    ASSERT_TRUE(yes->getEnabled()) << "the window has faded in";
+    click(window->getSlotText(4));
+    click(yes);
+    for (int i = 0; i < 400 && openWindow() != nullptr; ++i)
+        frame(5);
+    ASSERT_EQ(openWindow(), nullptr) << "the window has closed";
+    EXPECT_TRUE(std::filesystem::exists(slotPath(4)));
+    for (int i = 0; i < 100 && stored("GameData/StoryData/TestMark") == "<none>"; ++i)
+        frame(20);
+    EXPECT_EQ(stored("GameData/StoryData/TestMark"), "3") << "the chapter goes on";
+}
+
+// ---- A window whose opening or closing fade loses the active slot -----------------------------------------
+
+namespace
+{
+    constexpr int HudType = 5;
+
+    /// Stands in for the battle HUD: a screen that takes the active slot and has nothing to do in its update.
+    class SlotTaker : public GUIScene
+    {
+    public:
+        SlotTaker() : GUIScene(static_cast<MyGUI::Widget*>(nullptr), 1280, 720) {}
+        void show(const std::string&) override {}
+        void hide() override {}
+        void update() override {}
+        int getType() override { return HudType; }
+    };
+
+    class SlotTakerFactory : public GUISceneFactory
+    {
+    public:
+        GUIScene* create(int, int) override { return new SlotTaker(); }
+    };
+
+    enum class WindowOpener
+    {
+        MainMenu,
+        SystemMenu,
+        Stage
+    };
+
+    struct OpenerCase
+    {
+        const char* name;
+        WindowOpener opener;
+    };
+
+    void PrintTo(const OpenerCase& c, std::ostream* out) { *out << c.name; }
+
+    class SaveWindowLosingTheSlot : public StageSaveTest, public ::testing::WithParamInterface<OpenerCase>
+    {
+    protected:
+        void SetUp() override
+        {
+            StageSaveTest::SetUp();
+            gui().registerFactory(HudType, new SlotTakerFactory());
+        }
+
+        /// The window, opened as the player opens it from opener; it has not stepped its fade yet.
+        GUISLWindow* openFrom(WindowOpener opener)
+        {
+            switch (opener)
+            {
+            case WindowOpener::MainMenu:
+                states->changeState("", GameState::Menu);
+                EXPECT_GE(screenFramesUntilIdle(20), 0);
+                click(widgetOf(gui().findScene(GUIMenu::SceneType), "Load"));
+                break;
+            case WindowOpener::SystemMenu:
+                openStage();
+                click(widget("SystemButton"));
+                click(widgetOf(gui().findScene(GUIMenuWindow::SceneType), "MenuSaveButton"));
+                break;
+            case WindowOpener::Stage:
+                openStage();
+                click(widget("SaveButton"));
+                break;
+            }
+            return openWindow();
+        }
+
+        /// Frames of 5 ms until done(), another screen taking the active slot before each; false if done()
+        /// never comes.
+        bool framesWithTheSlotTaken(const std::function<bool()>& done)
+        {
+            gui().createScene(HudType);
+            for (int i = 0; i < 500 && !done(); ++i)
+            {
+                gui().setActiveScene(HudType);
+                frame(5);
+            }
+            return done();
+        }
+
+        /// Whether the opener heard that the window closed.
+        bool openerWasTold(WindowOpener opener)
+        {
+            switch (opener)
+            {
+            case WindowOpener::MainMenu:
+                return dynamic_cast<GUIMenu*>(gui().findScene(GUIMenu::SceneType))->getSaveLoadWindow() == nullptr;
+            case WindowOpener::SystemMenu:
+                return dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType))->isShown();
+            case WindowOpener::Stage:
+                return stage->getSLWindow() == nullptr;
+            }
+            return false;
+        }
+    };
+}
+
+TEST_P(SaveWindowLosingTheSlot, windowShouldOpenAnswerAndCloseWhenAnotherScreenTakesTheSlotInEveryFrame)
+{
+    GUISLWindow* window = openFrom(GetParam().opener);
+    ASSERT_NE(window, nullptr);
+    MyGUI::Button* yes = widgetOf<MyGUI::Button>(window, "YesButton");
+    MyGUI::Button* no = widgetOf<MyGUI::Button>(window, "NoButton");
+    const bool saving = window->isSaveMode();
+
+    ASSERT_TRUE(framesWithTheSlotTaken([&] { return yes->getEnabled() && no->getEnabled(); }))
+        << "the window fades in";
+    if (saving)
+        click(window->getSlotText(2));
+    click(saving ? yes : no);
+    EXPECT_FALSE(yes->getEnabled()) << "the window answered and is closing";
+    ASSERT_TRUE(framesWithTheSlotTaken([&] { return openWindow() == nullptr; })) << "the window fades out";
+
+    EXPECT_TRUE(openerWasTold(GetParam().opener));
+    EXPECT_EQ(std::filesystem::exists(slotPath(2)), saving);
+    EXPECT_EQ(gui().getActiveScene(), gui().findScene(HudType)) << "the other screen keeps its turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, SaveWindowLosingTheSlot,
+                         ::testing::Values(OpenerCase{"MainMenu", WindowOpener::MainMenu},
+                                           OpenerCase{"SystemMenu", WindowOpener::SystemMenu},
+                                           OpenerCase{"Stage", WindowOpener::Stage}),
+                         [](const ::testing::TestParamInfo<OpenerCase>& info) { return std::string(info.param.name); });
+
+// ---- Held Ctrl and windows over the stage -----------------------------------------------------------------
+
+struct OverButtonCase
+{
+    const char* name;
+    /// The stage's button that opens the window.
+    const char* button;
+};
+
+void PrintTo(const OverButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class StageHeldCtrlBehindAWindow : public StageSaveTest, public ::testing::WithParamInterface<OverButtonCase>
+{
+protected:
+    void closeTheWindow()
+    {
+        if (auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType)))
+        {
+            click(widgetOf(menu, "MenuRestartButton"));
+            return;
+        }
+        cancelWindow();
+    }
+};
+
+TEST_P(StageHeldCtrlBehindAWindow, heldCtrlShouldNotRunTheChapterOnBehindTheWindowAndSkipAgainAfterIt)
+{
+    playToCursor(ClearingChapter); // the page waits for the click that clears it
+    press(OIS::KC_LCONTROL);
+    click(widget(GetParam().button));
+
+    for (int i = 0; i < 50; ++i)
+        frame(20);
+
+    EXPECT_EQ(shownText(), "旧的一页。") << "the page is not cleared behind the window";
+    EXPECT_EQ(script->getStatementCount(), 2);
+    EXPECT_TRUE(script->isWaiting());
+
+    closeTheWindow();
+
+    EXPECT_LT(millisecondFramesUntilTheNextPage(), 30)
+        << "Ctrl, still held, skips again: a character a frame, not one every 100 ms";
+    release(OIS::KC_LCONTROL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, StageHeldCtrlBehindAWindow,
+    ::testing::Values(OverButtonCase{"SaveWindow", "SaveButton"}, OverButtonCase{"LoadWindow", "LoadButton"},
+                      OverButtonCase{"SystemMenu", "SystemButton"}),
+    [](const ::testing::TestParamInfo<OverButtonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StageSaveTest, ctrlPressedWhileTheWindowClosesAndHeldOnShouldSkipOnceItHasClosed)
+{
+    playToCursor(ClearingChapter);
+    click(widget("SaveButton"));
+    GUISLWindow* window = fadedInWindow();
+    ASSERT_NE(window, nullptr);
+    click(widgetOf<MyGUI::Button>(window, "NoButton"));
+    screenFrame(5);
+
+    press(OIS::KC_LCONTROL); // the window is still fading out
+    frame(1);
+    EXPECT_EQ(shownText(), "旧的一页。") << "no skipping while the window is there";
+    untilWindowClosed();
+
+    EXPECT_LT(millisecondFramesUntilTheNextPage(), 30) << "Ctrl, held on, skips once the window has gone";
+    release(OIS::KC_LCONTROL);
+}
+
+TEST_F(StageSaveTest, aClickMadeBehindTheSystemMenuShouldNotTurnThePageUntilTheMenuCloses)
+{
+    playToCursor(Chapter); // the page waits for its click with the page cursor
+    stage->answerClick();  // the click of the same frame in which the menu opens
+    click(widget("SystemButton"));
+
+    for (int i = 0; i < 10; ++i)
+        frame(20);
+    EXPECT_TRUE(script->isWaiting()) << "no answer reaches the chapter behind the menu";
+    EXPECT_EQ(stored("GameData/StoryData/TestMark"), "<none>");
+
+    click(widgetOf(gui().findScene(GUIMenuWindow::SceneType), "MenuRestartButton"));
+    for (int i = 0; i < 10; ++i)
+        frame(20);
+    EXPECT_EQ(stored("GameData/StoryData/TestMark"), "5") << "the click counts once the menu has closed";
+}
+
+// ---- Hide while something runs ----------------------------------------------------------------------------
+
+struct RunningCase
+{
+    const char* name;
+    /// Starts the animation on a stage that shows the knight on the left.
+    const char* statement;
+    /// A widget and what it shows once the animation has ended (texture for pictures, text otherwise).
+    const char* widget;
+    const char* shownAtTheEnd;
+};
+
+void PrintTo(const RunningCase& c, std::ostream* out) { *out << c.name; }
+
+const RunningCase runningCases[] = {
+    {"Typing", "GUI.ShowText('一句没有说完的话，不能被隐藏打断。', 1)", "TextBox", "一句没有说完的话，不能被隐藏打断。"},
+    {"PictureCrossFade", "GUI.ShowImage('char_mage.png', 2, 1000)", "MidLayer", "char_mage.png"},
+    {"BackgroundCrossFade", "GUI.ShowImage('bg_forest_night.jpg', 4, 1000)", "BackGround", "bg_forest_night.jpg"},
+    {"SpeakerNameFade", "GUI.ShowRoleName('信使')", "RoleName", "信使"},
+    {"ClearingCharacters", "GUI.ShowImage('', 5, 1000)", "LeftLayer", ""},
+    {"Wait", "GUI.Wait(1000)", "LeftLayer", "char_knight.png"}};
+
+class StageAnimationRunning : public StageSaveTest, public ::testing::WithParamInterface<RunningCase>
+{
+protected:
+    /// A stage showing the knight on the left and the captain as the speaker, with the case's animation under
+    /// way (some steps done).
+    void startTheAnimation()
+    {
+        openStage();
+        ASSERT_EQ(run("GUI.ShowImage('bg_castle_hall.jpg', 4, 0)"), "");
+        ASSERT_EQ(run("GUI.ShowImage('char_knight.png', 1, 0)"), "");
+        ASSERT_EQ(run("GUI.ShowRoleName('格伦队长')"), "");
+        ASSERT_GE(framesUntilNotWaiting(1), 0);
+        ASSERT_EQ(run(GetParam().statement), "");
+        for (int i = 0; i < 3; ++i)
+            frame(100);
+        ASSERT_FALSE(stage->isIdle());
+    }
+
+    std::string shownBy(const std::string& name)
+    {
+        MyGUI::Widget* shown = widget(name);
+        if (auto* picture = shown->castType<MyGUI::ImageBox>(false))
+            return picture->_getTextureName();
+        return shown->castType<MyGUI::EditBox>()->getOnlyText().asUTF8();
+    }
+};
+
+TEST_P(StageAnimationRunning, hideShouldDoNothingUntilTheAnimationHasEnded)
+{
+    startTheAnimation();
+    const int running = stage->getAnimState();
+
+    click(widget("HideButton"));
+
+    EXPECT_EQ(stage->getAnimState(), running);
+    EXPECT_TRUE(stage->isDialogVisible());
+    EXPECT_TRUE(stage->areButtonsEnabled());
+    ASSERT_GE(framesUntilNotWaiting(10), 0);
+    EXPECT_EQ(shownBy(GetParam().widget), GetParam().shownAtTheEnd) << "what ran was carried through";
+
+    click(widget("HideButton"));
+    EXPECT_EQ(stage->getAnimState(), GUIStage::DialogFade) << "at rest the button hides the dialog";
+}
+
+TEST_P(StageAnimationRunning, gameSavedDuringTheAnimationShouldLoadAsItWillStandWhenItEnds)
+{
+    startTheAnimation();
+
+    click(widget("SaveButton"));
+    confirmSlot(1);
+    loadSlot(1);
+    untilWindowClosed();
+
+    EXPECT_EQ(shownBy(GetParam().widget), GetParam().shownAtTheEnd);
+    if (std::string(GetParam().name) != "SpeakerNameFade")
+        EXPECT_EQ(shownBy("RoleName"), "格伦队长");
+    if (std::string(GetParam().name) != "ClearingCharacters")
+        EXPECT_EQ(shownBy("LeftLayer"), "char_knight.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Animations, StageAnimationRunning, ::testing::ValuesIn(runningCases),
+    [](const ::testing::TestParamInfo<RunningCase>& info) { return std::string(info.param.name); });
+
+// ---- The system menu's Save in the story ------------------------------------------------------------------
+
+TEST_F(StageSaveTest, systemMenuShouldOfferSaveInTheStoryWhateverAnotherStateLeftOnIt)
+{
+    playToFirstPage();
+    click(widget("SaveButton"));
+    confirmSlot(1);
+    click(widget("SystemButton"));
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(menu, nullptr);
+    // As a battle's deployment leaves it.
+    menu->setSaveEnabled(false);
+
+    click(widgetOf(menu, "MenuLoadButton"));
+    GUISLWindow* window = fadedInWindow();
+    ASSERT_NE(window, nullptr);
+    click(window->getSlotText(1));
+    click(widgetOf<MyGUI::Button>(window, "YesButton"));
+    stage = GUIStage::find();
+    ASSERT_NE(stage, nullptr);
+    untilWindowClosed();
+    ASSERT_FALSE(menu->isShown());
+
+    click(widget("SystemButton"));
+
+    EXPECT_TRUE(menu->isShown());
+    EXPECT_TRUE(menu->getSaveButton()->getEnabled());
+    click(menu->getSaveButton());
+    EXPECT_NE(openWindow(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "states/AVGState.h"
 #include "gui/GUIMenuFactory.h"
 #include "gui/GUIMenuWindowFactory.h"
+#include "gui/GUIMessageBoxFactory.h"
 #include "gui/GUISLWindow.h"
 #include "gui/GUISLWindowFactory.h"
 #include "gui/GUIStageFactory.h"
@@ -19,6 +20,7 @@ void StageTest::SetUp()
     gui().registerFactory(2, new GUIMenuFactory());
     gui().registerFactory(GUISLWindow::SceneType, new GUISLWindowFactory());
     gui().registerFactory(7, new GUIMenuWindowFactory());
+    gui().registerFactory(8, new GUIMessageBoxFactory());
     AVGState::setLoadWindowHandover(&GUISLWindow::handOver);
 }
 

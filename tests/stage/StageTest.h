@@ -8,9 +8,9 @@
 #include <string>
 
 /// The story stage on the real GUI with the game's managers around it as the start-up makes them. The real
-/// screens are registered (stage, main menu, save/load window, system menu), the load window is handed to a
-/// loaded story's stage as the game does, and the game's own "AVGInit.lua" sets the dialog's look. The
-/// process-wide state of the library "GUI" starts as at program start.
+/// screens are registered (stage, main menu, save/load window, system menu, message box), the load window
+/// is handed to a loaded story's stage as the game does, and the game's own "AVGInit.lua" sets the dialog's
+/// look. The process-wide state of the library "GUI" is put back as at program start.
 class StageTest : public GameShellTest
 {
 protected:

@@ -353,7 +353,7 @@ TEST_F(StageTextTest, keysShouldNotTurnPagesBehindAnOpenSaveWindow)
     frame(1);
 
     EXPECT_FALSE(stage->isClicked());
-    EXPECT_FALSE(stage->isSkipHeld());
+    EXPECT_FALSE(stage->isSkipping());
     EXPECT_TRUE(script->isWaiting());
     EXPECT_EQ(gui().getActiveScene(), gui().findScene(6)) << "the window keeps its turn";
 }

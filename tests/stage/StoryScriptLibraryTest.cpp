@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -113,15 +115,65 @@ TEST_F(StoryScriptLibraryTest, settersShouldOnlyChangeTheRecordWithoutAStage)
     EXPECT_FALSE(StoryScriptLibrary::typewriterEnabled);
 }
 
-TEST_F(StoryScriptLibraryTest, stateShouldStartAsAtProgramStart)
+namespace
 {
-    const DialogAttribute& look = StoryScriptLibrary::dialogAttribute;
-    EXPECT_TRUE(StoryScriptLibrary::typewriterEnabled);
-    EXPECT_FALSE(StoryScriptLibrary::pageCursorPending);
-    EXPECT_EQ(look.textRect.x + look.textRect.y + look.textRect.w + look.textRect.h, 0);
-    EXPECT_EQ(look.textColour.r + look.roleNameColour.g, 0.0f);
-    EXPECT_TRUE(look.textFont.empty() && look.roleNameFont.empty() && look.textBgImage.empty());
-    EXPECT_EQ(StoryScriptLibrary::imagePositions[1][0], 0);
+    /// What differs in the library's process-wide state from a program that has just started: every number
+    /// 0, every text empty, the typewriter on, no page cursor pending. Empty when nothing does.
+    std::string differencesFromProgramStart()
+    {
+        std::string found;
+        const auto expect = [&found](bool holds, const char* what) {
+            if (!holds)
+                found += std::string(what) + "; ";
+        };
+        const auto zero = [](const DialogAttribute::Rect& r) { return r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0; };
+        const auto black = [](const DialogAttribute::Colour& c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f; };
+        const DialogAttribute& look = StoryScriptLibrary::dialogAttribute;
+        expect(zero(look.textRect), "text rectangle");
+        expect(zero(look.textBgRect), "dialog box rectangle");
+        expect(zero(look.roleNameRect), "speaker rectangle");
+        expect(black(look.textColour), "text colour");
+        expect(black(look.roleNameColour), "speaker colour");
+        expect(look.textBgImage.empty(), "dialog box picture");
+        expect(look.textFont.empty(), "text font");
+        expect(look.roleNameFont.empty(), "speaker font");
+        expect(StoryScriptLibrary::typewriterEnabled, "typewriter");
+        expect(!StoryScriptLibrary::pageCursorPending, "page cursor");
+        for (const auto& position : StoryScriptLibrary::imagePositions)
+            expect(position[0] == 0 && position[1] == 0, "picture position");
+        return found;
+    }
+
+    /// Runs in a program of its own: the state as the program's start left it, and resetState bringing it
+    /// back after a chapter changed all of it. Ends that program with 0 when both hold.
+    [[noreturn]] void checkInAFreshProgram()
+    {
+        std::string found = differencesFromProgramStart();
+        StoryScriptLibrary::dialogAttribute.textRect = {1, 2, 3, 4};
+        StoryScriptLibrary::dialogAttribute.textBgRect = {1, 2, 3, 4};
+        StoryScriptLibrary::dialogAttribute.roleNameRect = {1, 2, 3, 4};
+        StoryScriptLibrary::dialogAttribute.textColour = {0.5f, 0.5f, 0.5f};
+        StoryScriptLibrary::dialogAttribute.roleNameColour = {0.5f, 0.5f, 0.5f};
+        StoryScriptLibrary::dialogAttribute.textBgImage = "textbox.png";
+        StoryScriptLibrary::dialogAttribute.textFont = "Font.Large";
+        StoryScriptLibrary::dialogAttribute.roleNameFont = "Font.Large";
+        StoryScriptLibrary::typewriterEnabled = false;
+        StoryScriptLibrary::pageCursorPending = true;
+        StoryScriptLibrary::imagePositions[2][1] = 80;
+        StoryScriptLibrary::resetState();
+        const std::string afterReset = differencesFromProgramStart();
+        if (!afterReset.empty())
+            found += "after resetState: " + afterReset;
+        std::fputs(found.c_str(), stderr);
+        std::_Exit(found.empty() ? 0 : 1);
+    }
+}
+
+// No fixture: the test program is started anew for the check, and nothing of the stage tests runs before it.
+TEST(StoryScriptLibraryAtStart, stateShouldHoldItsProgramStartValuesInAFreshProgramAndAfterReset)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(checkInAFreshProgram(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StoryScriptLibraryTest, musicShouldPlayLoopingWithItsFadeIn)

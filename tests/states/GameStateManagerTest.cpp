@@ -57,21 +57,21 @@ namespace
         Journal& journal;
     };
 
-    /// The manager with recording states in place of the game's: the change rules are the manager's own.
+    /// The manager with factories of recording states for the game's three state types: the change rules
+    /// are the manager's own.
     class RecordingStateManager : public GameStateManager
     {
     public:
         /// The journal outlives the manager: the manager's destructor deletes the last state, which writes.
-        explicit RecordingStateManager(Journal& stateJournal) : journal(stateJournal) {}
-
-        GameState* createState(int type) override
+        explicit RecordingStateManager(Journal& stateJournal) : journal(stateJournal)
         {
-            if (!isKnownType(type))
-                return nullptr;
-            auto* state = new RecordingState(type, journal);
-            if (onCreate)
-                onCreate(*state);
-            return state;
+            for (int type : {GameState::Menu, GameState::Story, GameState::Battle})
+                registerFactory(type, [this, type] {
+                    auto* state = new RecordingState(type, journal);
+                    if (onCreate)
+                        onCreate(*state);
+                    return state;
+                });
         }
 
         RecordingState* current() const { return static_cast<RecordingState*>(currentState()); }
@@ -163,17 +163,34 @@ TEST_F(GameStateManagerTest, changeStateShouldLeaveNoStateCreatedWhenTypeIsUnkno
     states.updateCurrentState(16);
 }
 
-// The battle state is left out: it needs the battle's managers, which this program does not build.
-TEST_F(GameStateManagerTest, createStateShouldMakeMenuAndStoryStatesAndNoneForUnknownTypes)
+TEST_F(GameStateManagerTest, createStateShouldUseFactoryRegisteredForTypeAndGiveNoneForTypeWithout)
 {
-    GameStateManager& plain = states;
-    std::unique_ptr<GameState> menu(plain.GameStateManager::createState(GameState::Menu));
-    std::unique_ptr<GameState> story(plain.GameStateManager::createState(GameState::Story));
+    states.registerFactory(GameState::Menu, [] { return new MenuState(); });
+    states.registerFactory(GameState::Story, [] { return new AVGState(); });
+    std::unique_ptr<GameState> menu(states.createState(GameState::Menu));
+    std::unique_ptr<GameState> story(states.createState(GameState::Story));
 
     EXPECT_NE(dynamic_cast<MenuState*>(menu.get()), nullptr);
     EXPECT_NE(dynamic_cast<AVGState*>(story.get()), nullptr);
-    EXPECT_EQ(plain.GameStateManager::createState(4), nullptr);
-    EXPECT_EQ(plain.GameStateManager::createState(0), nullptr);
+    EXPECT_EQ(states.createState(4), nullptr);
+    EXPECT_EQ(states.createState(0), nullptr);
+
+    states.registerFactory(GameState::Battle, nullptr);
+    EXPECT_FALSE(states.hasFactory(GameState::Battle));
+    EXPECT_EQ(states.createState(GameState::Battle), nullptr);
+}
+
+TEST_F(GameStateManagerTest, changeStateShouldStayWhereItIsWhenTypeHasNoFactory)
+{
+    states.changeState("Chapter1.lua", GameState::Story);
+    states.registerFactory(GameState::Battle, nullptr);
+    journal.clear();
+
+    states.changeState("map01.xml", GameState::Battle);
+
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(states.current()->type, GameState::Story);
+    EXPECT_TRUE(log.hasCritical("game state type 3"));
 }
 
 // ---- Changes asked for while a state's code runs ------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/DataLib.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
+#include "support/ShellStates.h"
 #include "states/MenuState.h"
 #include "core/ScriptSystem.h"
 #include "gui/GUIScene.h"
@@ -263,6 +264,7 @@ TEST_F(GameStateScreensTest, storyExitShouldCloseStage)
 TEST_F(GameStateScreensTest, changeFromMenuToStoryShouldCloseMenuBeforeStageOpens)
 {
     GameStateManager states;
+    registerShellStates(states);
     states.changeState("logo", GameState::Menu);
 
     states.changeState(TestChapter, GameState::Story);
@@ -274,6 +276,7 @@ TEST_F(GameStateScreensTest, changeFromMenuToStoryShouldCloseMenuBeforeStageOpen
 TEST_F(GameStateScreensTest, chapterStatementShouldReplaceRemainingStatementsWithNewChapter)
 {
     GameStateManager states;
+    registerShellStates(states);
     states.changeState("Opening.lua", GameState::Story);
     script.splitStatements(std::string("StateLib.AvgState('") + TestChapter + "');Text('never')");
 

@@ -1,6 +1,8 @@
 #include "support/GameShellTest.h"
 
 #include "gui/GUISystem.h"
+#include "gui/StoryScriptLibrary.h"
+#include "support/ShellStates.h"
 #include "support/TestPaths.h"
 
 #include <filesystem>
@@ -17,6 +19,7 @@ void GameShellTest::SetUp()
     // After the GUI environment: the capture must not make a log manager that the environment would adopt.
     log = std::make_unique<CapturedLog>();
     script = std::make_unique<ScriptSystem>();
+    StoryScriptLibrary::registerLibrary(script->getLuaState());
     data = std::make_unique<DataLib>();
     data->load(DataLib::StaticData, testpaths::gameDir() + "/media/lang/chinese/stringtable.xml", true);
     strings = std::make_unique<StringTable>();
@@ -28,6 +31,7 @@ void GameShellTest::SetUp()
     effects = effectPlayer.get();
     sound->setEffectPlayer(std::move(effectPlayer));
     states = std::make_unique<GameStateManager>();
+    registerShellStates(*states);
 }
 
 void GameShellTest::TearDown()

@@ -19,7 +19,8 @@
 
 /// GuiTest with the game shell's managers around the GUI, made as the start-up makes them: Core (for what
 /// ends the frame loop), a captured log, the script system, the data store holding the game's string table,
-/// the string table, sound with fake players, and the game states. No screen factory is registered.
+/// the string table, sound with fake players, and the game states (menu and story). No screen factory is
+/// registered.
 ///
 /// Each test runs in <scratch>/bin of a scratch folder of its own, so the game's relative paths stay inside
 /// it: the save slots "..\save\saveN.xml" are files of <scratch>/save (which does not exist at first).

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Makes the game's music and sound effects from scratch with sox (synthesis, mixing, reverb) and lame (MP3).
-#   make_audio.sh <media folder>
-# writes <media>/bgm/*.mp3 and <media>/sound/*.mp3 (+ click.wav). Everything is synthesised: plucked-string
-# arpeggios over soft pads and a bass for the music, shaped noise and tones for the effects.
+#   make_audio.sh <media folder> [piece...]
+# writes <media>/bgm/*.mp3 and <media>/sound/*.mp3 (+ click.wav), or only the pieces named (op, story_calm,
+# story_tension, battle; page, door, sword, attack, Ranged, magic, march, click). Everything is synthesised:
+# plucked-string arpeggios over soft pads and a bass for the music, shaped noise and tones for the effects.
+# Every run makes the same files: sox draws its noise, plucks and dither from a fixed seed.
 set -euo pipefail
 
-MEDIA=${1:?usage: make_audio.sh <media folder>}
+MEDIA=${1:?usage: make_audio.sh <media folder> [piece...]}
+shift
 RATE=44100
 BGM=$MEDIA/bgm
 SOUND=$MEDIA/sound
@@ -13,8 +16,9 @@ mkdir -p "$BGM" "$SOUND"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# sox warns about clipping it has already handled; the final gain stage keeps levels in range.
-sx() { sox -V1 "$@"; }
+# sox warns about clipping it has already handled; the final gain stage keeps levels in range. -R: the
+# repeatable mode, in which sox seeds its random numbers the same on every run.
+sx() { sox -V1 -R "$@"; }
 
 mp3() { lame --quiet --noreplaygain -b "${3:-128}" "$1" "$2"; }
 
@@ -83,52 +87,60 @@ song() {
 # --- music ---------------------------------------------------------------------------------------------
 
 # Main menu: bright C major, 12 bars of 2 s, eighth-note arpeggios.
-song op 2 0.25 triangle pluck \
-  "C2 G2|C3 E3 G3|C4 E4 G4 C5 E5 C5 G4 E4" \
-  "G1 D2|B2 D3 G3|G3 B3 D4 G4 B4 G4 D4 B3" \
-  "A1 E2|A2 C3 E3|A3 C4 E4 A4 C5 A4 E4 C4" \
-  "F1 C2|F2 A2 C3|F3 A3 C4 F4 A4 F4 C4 A3" \
-  "C2 G2|C3 E3 G3|E4 G4 C5 E5 G5 E5 C5 G4" \
-  "G1 D2|B2 D3 G3|D4 G4 B4 D5 G5 D5 B4 G4" \
-  "F1 C2|F2 A2 C3|C4 F4 A4 C5 F5 C5 A4 F4" \
-  "G1 D2|G2 B2 D3|B3 D4 G4 B4 D5 B4 G4 D4" \
-  "A1 E2|A2 C3 E3|C4 E4 A4 C5 E5 C5 A4 E4" \
-  "E1 B1|G2 B2 E3|B3 E4 G4 B4 E5 B4 G4 E4" \
-  "F1 C2|F2 A2 C3|A3 C4 F4 A4 C5 A4 F4 C4" \
-  "G1 D2|G2 B2 D3 F3|G3 B3 D4 F4 G4 F4 D4 B3"
+make_op() {
+  song op 2 0.25 triangle pluck \
+    "C2 G2|C3 E3 G3|C4 E4 G4 C5 E5 C5 G4 E4" \
+    "G1 D2|B2 D3 G3|G3 B3 D4 G4 B4 G4 D4 B3" \
+    "A1 E2|A2 C3 E3|A3 C4 E4 A4 C5 A4 E4 C4" \
+    "F1 C2|F2 A2 C3|F3 A3 C4 F4 A4 F4 C4 A3" \
+    "C2 G2|C3 E3 G3|E4 G4 C5 E5 G5 E5 C5 G4" \
+    "G1 D2|B2 D3 G3|D4 G4 B4 D5 G5 D5 B4 G4" \
+    "F1 C2|F2 A2 C3|C4 F4 A4 C5 F5 C5 A4 F4" \
+    "G1 D2|G2 B2 D3|B3 D4 G4 B4 D5 B4 G4 D4" \
+    "A1 E2|A2 C3 E3|C4 E4 A4 C5 E5 C5 A4 E4" \
+    "E1 B1|G2 B2 E3|B3 E4 G4 B4 E5 B4 G4 E4" \
+    "F1 C2|F2 A2 C3|A3 C4 F4 A4 C5 A4 F4 C4" \
+    "G1 D2|G2 B2 D3 F3|G3 B3 D4 F4 G4 F4 D4 B3"
+}
 
 # Story, calm: F major, slower bars of 3 s, gentle sine pad.
-song story_calm 3 0.5 sine pluck \
-  "F1 C2|F3 A3 C4|F3 C4 A4 F4 C4 A3" \
-  "D2 A1|D3 F3 A3|D3 A3 F4 D4 A3 F3" \
-  "Bb1 F2|Bb2 D3 F3|Bb3 D4 F4 D4 Bb3 F3" \
-  "C2 G2|C3 E3 G3|C4 E4 G4 E4 C4 G3" \
-  "F1 C2|F3 A3 C4|A3 C4 F4 A4 F4 C4" \
-  "D2 A1|D3 F3 A3|F3 A3 D4 F4 D4 A3" \
-  "Bb1 F2|Bb2 D3 F3|F3 Bb3 D4 F4 D4 Bb3" \
-  "C2 G2|C3 E3 G3 Bb3|E3 G3 C4 E4 G4 Bb4"
+make_story_calm() {
+  song story_calm 3 0.5 sine pluck \
+    "F1 C2|F3 A3 C4|F3 C4 A4 F4 C4 A3" \
+    "D2 A1|D3 F3 A3|D3 A3 F4 D4 A3 F3" \
+    "Bb1 F2|Bb2 D3 F3|Bb3 D4 F4 D4 Bb3 F3" \
+    "C2 G2|C3 E3 G3|C4 E4 G4 E4 C4 G3" \
+    "F1 C2|F3 A3 C4|A3 C4 F4 A4 F4 C4" \
+    "D2 A1|D3 F3 A3|F3 A3 D4 F4 D4 A3" \
+    "Bb1 F2|Bb2 D3 F3|F3 Bb3 D4 F4 D4 Bb3" \
+    "C2 G2|C3 E3 G3 Bb3|E3 G3 C4 E4 G4 Bb4"
+}
 
 # Story, tension: A minor, low and restless: fast sixteenths under a dark square pad.
-song story_tension 2 0.125 square pluck \
-  "A1 A1|A2 C3 E3|A2 E3 A3 E3 A2 E3 A3 C4 A2 E3 A3 E3 A2 E3 C4 E3" \
-  "A1 A1|A2 C3 F3|A2 F3 A3 F3 A2 F3 A3 C4 A2 F3 A3 F3 A2 F3 C4 F3" \
-  "D2 D2|D3 F3 A3|D3 A3 D4 A3 D3 A3 D4 F4 D3 A3 D4 A3 D3 A3 F4 A3" \
-  "E1 E2|E3 G#3 B3|E3 B3 E4 B3 E3 B3 G#3 B3 E3 B3 E4 B3 E3 G#3 B3 D4" \
-  "A1 A1|A2 C3 E3|A2 E3 A3 E3 A2 E3 A3 C4 A2 E3 A3 E3 A2 E3 C4 E3" \
-  "F1 F1|F2 A2 C3|F2 C3 F3 C3 F2 C3 A3 C3 F2 C3 F3 C3 F2 C3 A3 C4" \
-  "D2 D2|D3 F3 A3|D3 A3 D4 A3 D3 A3 D4 F4 D3 A3 D4 A3 D3 A3 F4 A3" \
-  "E1 E2|E3 G#3 B3 D4|E3 B3 E4 B3 E3 B3 G#3 B3 E3 B3 E4 G#4 E4 D4 B3 G#3"
+make_story_tension() {
+  song story_tension 2 0.125 square pluck \
+    "A1 A1|A2 C3 E3|A2 E3 A3 E3 A2 E3 A3 C4 A2 E3 A3 E3 A2 E3 C4 E3" \
+    "A1 A1|A2 C3 F3|A2 F3 A3 F3 A2 F3 A3 C4 A2 F3 A3 F3 A2 F3 C4 F3" \
+    "D2 D2|D3 F3 A3|D3 A3 D4 A3 D3 A3 D4 F4 D3 A3 D4 A3 D3 A3 F4 A3" \
+    "E1 E2|E3 G#3 B3|E3 B3 E4 B3 E3 B3 G#3 B3 E3 B3 E4 B3 E3 G#3 B3 D4" \
+    "A1 A1|A2 C3 E3|A2 E3 A3 E3 A2 E3 A3 C4 A2 E3 A3 E3 A2 E3 C4 E3" \
+    "F1 F1|F2 A2 C3|F2 C3 F3 C3 F2 C3 A3 C3 F2 C3 F3 C3 F2 C3 A3 C4" \
+    "D2 D2|D3 F3 A3|D3 A3 D4 A3 D3 A3 D4 F4 D3 A3 D4 A3 D3 A3 F4 A3" \
+    "E1 E2|E3 G#3 B3 D4|E3 B3 E4 B3 E3 B3 G#3 B3 E3 B3 E4 G#4 E4 D4 B3 G#3"
+}
 
 # Battle: D minor, driving.
-song battle 1.6 0.1 sawtooth pluck \
-  "D2 D2|D3 F3 A3|D3 D4 A3 D4 F4 D4 A3 D4 D3 D4 A3 D4 F4 D4 A3 D4" \
-  "Bb1 Bb1|Bb2 D3 F3|Bb2 Bb3 F3 Bb3 D4 Bb3 F3 Bb3 Bb2 Bb3 F3 Bb3 D4 Bb3 F3 Bb3" \
-  "C2 C2|C3 E3 G3|C3 C4 G3 C4 E4 C4 G3 C4 C3 C4 G3 C4 E4 C4 G3 C4" \
-  "A1 A1|A2 C#3 E3|A2 A3 E3 A3 C#4 A3 E3 A3 A2 A3 E3 A3 C#4 E4 A4 E4" \
-  "D2 D2|D3 F3 A3|D3 D4 A3 D4 F4 D4 A3 D4 D3 D4 A3 D4 F4 D4 A3 D4" \
-  "G1 G1|G2 Bb2 D3|G2 G3 D3 G3 Bb3 G3 D3 G3 G2 G3 D3 G3 Bb3 G3 D3 G3" \
-  "A1 A1|A2 C#3 E3|A2 A3 E3 A3 C#4 A3 E3 A3 A2 A3 E3 A3 C#4 A3 E3 A3" \
-  "A1 A1|A2 C#3 E3 G3|A2 A3 E3 A3 C#4 A3 E3 A3 E3 A3 C#4 E4 G4 E4 C#4 A3"
+make_battle() {
+  song battle 1.6 0.1 sawtooth pluck \
+    "D2 D2|D3 F3 A3|D3 D4 A3 D4 F4 D4 A3 D4 D3 D4 A3 D4 F4 D4 A3 D4" \
+    "Bb1 Bb1|Bb2 D3 F3|Bb2 Bb3 F3 Bb3 D4 Bb3 F3 Bb3 Bb2 Bb3 F3 Bb3 D4 Bb3 F3 Bb3" \
+    "C2 C2|C3 E3 G3|C3 C4 G3 C4 E4 C4 G3 C4 C3 C4 G3 C4 E4 C4 G3 C4" \
+    "A1 A1|A2 C#3 E3|A2 A3 E3 A3 C#4 A3 E3 A3 A2 A3 E3 A3 C#4 E4 A4 E4" \
+    "D2 D2|D3 F3 A3|D3 D4 A3 D4 F4 D4 A3 D4 D3 D4 A3 D4 F4 D4 A3 D4" \
+    "G1 G1|G2 Bb2 D3|G2 G3 D3 G3 Bb3 G3 D3 G3 G2 G3 D3 G3 Bb3 G3 D3 G3" \
+    "A1 A1|A2 C#3 E3|A2 A3 E3 A3 C#4 A3 E3 A3 A2 A3 E3 A3 C#4 A3 E3 A3" \
+    "A1 A1|A2 C#3 E3 G3|A2 A3 E3 A3 C#4 A3 E3 A3 E3 A3 C#4 E4 G4 E4 C#4 A3"
+}
 
 # --- sound effects -------------------------------------------------------------------------------------
 
@@ -136,51 +148,80 @@ fx=$WORK/fx
 mkdir -p "$fx"
 
 # Page turn: two rustles of high, filtered noise.
-sx -r $RATE -c 1 -n -b 16 "$fx/rustle.wav" synth 0.22 pinknoise highpass 1800 lowpass 7000 fade q 0.04 0.22 0.14
-sx "$fx/rustle.wav" "$fx/rustle2.wav" pad 0.12 speed 1.15
-sx -m -v 1 "$fx/rustle.wav" -v 0.8 "$fx/rustle2.wav" "$fx/page.wav" gain -n -2
-mp3 "$fx/page.wav" "$SOUND/page.mp3"
+make_page() {
+  sx -r $RATE -c 1 -n -b 16 "$fx/rustle.wav" synth 0.22 pinknoise highpass 1800 lowpass 7000 fade q 0.04 0.22 0.14
+  sx "$fx/rustle.wav" "$fx/rustle2.wav" pad 0.12 speed 1.15
+  sx -m -v 1 "$fx/rustle.wav" -v 0.8 "$fx/rustle2.wav" "$fx/page.wav" gain -n -2
+  mp3 "$fx/page.wav" "$SOUND/page.mp3"
+}
 
 # Door: a creaking hinge, then the thud of the door closing.
-sx -r $RATE -c 1 -n -b 16 "$fx/creak.wav" synth 0.9 sawtooth 95-150 tremolo 28 90 bandpass 700 400 fade t 0.1 0.9 0.2 gain -8
-sx -r $RATE -c 2 -n -b 16 "$fx/thud.wav" synth 0.45 sine 70-38 brownnoise remix - lowpass 300 fade 0 0.45 0.4 pad 0.85
-sx -m -v 0.7 "$fx/creak.wav" -v 1 "$fx/thud.wav" "$fx/door.wav" reverb 30 50 40 gain -n -2
-mp3 "$fx/door.wav" "$SOUND/door.mp3"
+make_door() {
+  sx -r $RATE -c 1 -n -b 16 "$fx/creak.wav" synth 0.9 sawtooth 95-150 tremolo 28 90 bandpass 700 400 fade t 0.1 0.9 0.2 gain -8
+  sx -r $RATE -c 2 -n -b 16 "$fx/thud.wav" synth 0.45 sine 70-38 brownnoise remix - lowpass 300 fade 0 0.45 0.4 pad 0.85
+  sx -m -v 0.7 "$fx/creak.wav" -v 1 "$fx/thud.wav" "$fx/door.wav" reverb 30 50 40 gain -n -2
+  mp3 "$fx/door.wav" "$SOUND/door.mp3"
+}
 
 # Sword drawn and struck: a scrape, then inharmonic metal partials ringing out.
-sx -r $RATE -c 1 -n -b 16 "$fx/scrape.wav" synth 0.3 whitenoise bandpass 3800 2000 fade q 0.25 0.3 0.05 gain -10
-sx -r $RATE -c 4 -n -b 16 "$fx/ring.wav" synth 1.4 pluck 1318 pluck 1867 pluck 2493 pluck 3320 remix - pad 0.28
-sx -m -v 1 "$fx/scrape.wav" -v 1 "$fx/ring.wav" "$fx/sword.wav" reverb 25 40 30 gain -n -2
-mp3 "$fx/sword.wav" "$SOUND/sword.mp3"
+make_sword() {
+  sx -r $RATE -c 1 -n -b 16 "$fx/scrape.wav" synth 0.3 whitenoise bandpass 3800 2000 fade q 0.25 0.3 0.05 gain -10
+  sx -r $RATE -c 4 -n -b 16 "$fx/ring.wav" synth 1.4 pluck 1318 pluck 1867 pluck 2493 pluck 3320 remix - pad 0.28
+  sx -m -v 1 "$fx/scrape.wav" -v 1 "$fx/ring.wav" "$fx/sword.wav" reverb 25 40 30 gain -n -2
+  mp3 "$fx/sword.wav" "$SOUND/sword.mp3"
+}
 
 # Melee attack: a swing, the impact and a short clang.
-sx -r $RATE -c 1 -n -b 16 "$fx/swing.wav" synth 0.28 pinknoise bandpass 1100 900 fade q 0.2 0.28 0.08
-sx -r $RATE -c 2 -n -b 16 "$fx/impact.wav" synth 0.25 sine 140-45 brownnoise remix - lowpass 500 fade 0 0.25 0.22 pad 0.24
-sx -r $RATE -c 2 -n -b 16 "$fx/clank.wav" synth 0.5 pluck 880 pluck 1410 remix - gain -6 pad 0.25
-sx -m -v 0.8 "$fx/swing.wav" -v 1 "$fx/impact.wav" -v 0.7 "$fx/clank.wav" "$fx/attack.wav" gain -n -2
-mp3 "$fx/attack.wav" "$SOUND/attack.mp3"
+make_attack() {
+  sx -r $RATE -c 1 -n -b 16 "$fx/swing.wav" synth 0.28 pinknoise bandpass 1100 900 fade q 0.2 0.28 0.08
+  sx -r $RATE -c 2 -n -b 16 "$fx/impact.wav" synth 0.25 sine 140-45 brownnoise remix - lowpass 500 fade 0 0.25 0.22 pad 0.24
+  sx -r $RATE -c 2 -n -b 16 "$fx/clank.wav" synth 0.5 pluck 880 pluck 1410 remix - gain -6 pad 0.25
+  sx -m -v 0.8 "$fx/swing.wav" -v 1 "$fx/impact.wav" -v 0.7 "$fx/clank.wav" "$fx/attack.wav" gain -n -2
+  mp3 "$fx/attack.wav" "$SOUND/attack.mp3"
+}
 
 # Ranged attack: bowstrings twang, arrows whistle away, a dull landing.
-sx -r $RATE -c 3 -n -b 16 "$fx/twang.wav" synth 0.5 pluck 196 pluck 207 pluck 185 delay 0 0.03 0.07 remix -
-sx -r $RATE -c 1 -n -b 16 "$fx/whistle.wav" synth 0.7 pinknoise bandpass 2600 700 fade q 0.3 0.7 0.35 pad 0.12
-sx -r $RATE -c 1 -n -b 16 "$fx/land.wav" synth 0.15 brownnoise lowpass 400 fade 0 0.15 0.13 pad 0.8
-sx -m -v 0.9 "$fx/twang.wav" -v 0.8 "$fx/whistle.wav" -v 0.8 "$fx/land.wav" "$fx/ranged.wav" gain -n -2
-mp3 "$fx/ranged.wav" "$SOUND/Ranged.mp3"
+make_Ranged() {
+  sx -r $RATE -c 3 -n -b 16 "$fx/twang.wav" synth 0.5 pluck 196 pluck 207 pluck 185 delay 0 0.03 0.07 remix -
+  sx -r $RATE -c 1 -n -b 16 "$fx/whistle.wav" synth 0.7 pinknoise bandpass 2600 700 fade q 0.3 0.7 0.35 pad 0.12
+  sx -r $RATE -c 1 -n -b 16 "$fx/land.wav" synth 0.15 brownnoise lowpass 400 fade 0 0.15 0.13 pad 0.8
+  sx -m -v 0.9 "$fx/twang.wav" -v 0.8 "$fx/whistle.wav" -v 0.8 "$fx/land.wav" "$fx/ranged.wav" gain -n -2
+  mp3 "$fx/ranged.wav" "$SOUND/Ranged.mp3"
+}
 
 # Magic: a shimmer of high tones rising out of nothing.
-sx -r $RATE -c 4 -n -b 16 "$fx/magic.wav" synth 1.6 sine 880-1320 sine 1108-1661 sine 1318-1975 sine 1760-2637 \
-  remix - tremolo 9 60 fade t 0.4 1.6 0.7 reverb 50 30 70 gain -n -2
-mp3 "$fx/magic.wav" "$SOUND/magic.mp3"
+make_magic() {
+  sx -r $RATE -c 4 -n -b 16 "$fx/magic.wav" synth 1.6 sine 880-1320 sine 1108-1661 sine 1318-1975 sine 1760-2637 \
+    remix - tremolo 9 60 fade t 0.4 1.6 0.7 reverb 50 30 70 gain -n -2
+  mp3 "$fx/magic.wav" "$SOUND/magic.mp3"
+}
 
 # Marching feet: four steps in 2 s, a seamless loop.
-sx -r $RATE -c 2 -n -b 16 "$fx/step.wav" synth 0.14 brownnoise pinknoise remix 1v0.9,2v0.2 highpass 40 lowpass 900 fade 0 0.14 0.12
-for i in 0 1 2 3; do
-  sx "$fx/step.wav" "$fx/step$i.wav" pad "$(awk -v i="$i" 'BEGIN { print i * 0.5 }')" speed "1.0$i"
-done
-sx -m -v 1 "$fx/step0.wav" -v 1 "$fx/step1.wav" -v 1 "$fx/step2.wav" -v 1 "$fx/step3.wav" "$fx/march.wav" pad 0 2 trim 0 2 gain -n -3
-mp3 "$fx/march.wav" "$SOUND/march.mp3"
+make_march() {
+  sx -r $RATE -c 2 -n -b 16 "$fx/step.wav" synth 0.14 brownnoise pinknoise remix 1v0.9,2v0.2 highpass 40 lowpass 900 fade 0 0.14 0.12
+  for i in 0 1 2 3; do
+    sx "$fx/step.wav" "$fx/step$i.wav" pad "$(awk -v i="$i" 'BEGIN { print i * 0.5 }')" speed "1.0$i"
+  done
+  sx -m -v 1 "$fx/step0.wav" -v 1 "$fx/step1.wav" -v 1 "$fx/step2.wav" -v 1 "$fx/step3.wav" "$fx/march.wav" pad 0 2 trim 0 2 gain -n -3
+  mp3 "$fx/march.wav" "$SOUND/march.mp3"
+}
 
 # Interface click, kept as WAV.
-sx -r $RATE -c 1 -n -b 16 "$SOUND/click.wav" synth 0.035 sine 1900 fade 0 0.035 0.03 gain -6
+make_click() {
+  sx -r $RATE -c 1 -n -b 16 "$SOUND/click.wav" synth 0.035 sine 1900 fade 0 0.035 0.03 gain -6
+}
 
-echo "make_audio: music in $BGM, effects in $SOUND"
+# --- what to make ----------------------------------------------------------------------------------------
+
+PIECES=(op story_calm story_tension battle page door sword attack Ranged magic march click)
+if [ $# -gt 0 ]; then
+  for piece in "$@"; do
+    [[ " ${PIECES[*]} " == *" $piece "* ]] || { echo "make_audio: no piece named $piece" >&2; exit 2; }
+  done
+  PIECES=("$@")
+fi
+for piece in "${PIECES[@]}"; do
+  "make_$piece"
+done
+
+echo "make_audio: ${PIECES[*]} in $BGM and $SOUND"

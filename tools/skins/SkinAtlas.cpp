@@ -3,20 +3,22 @@
 ///   skin_atlas <output folder>
 ///
 /// writes <folder>/Kestrion_Skins.png, the skins that cut it up (Kestrion_Skins.xml) and the image sets of
-/// the pointers painted into it (Kestrion_PointerImages.xml; their hot spots are in MyGUI_Pointers.xml). Both come from the one table of
-/// pieces below, so a piece can move in the atlas without anyone editing coordinates by hand.
+/// the pointers painted into it (Kestrion_PointerImages.xml; their hot spots are in MyGUI_Pointers.xml). Both
+/// come from the one table of pieces below, so a piece can move in the atlas without anyone editing coordinates
+/// by hand. The pieces are painted with the game's one painter (tools/art/paint).
 ///
 /// The look follows the story stage's dialog box: deep blue-black translucent panels, thin gold borders with
 /// small corner marks, bronze buttons that warm up under the pointer, and parchment-coloured text.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "tools/art/paint/Canvas.h"
+#include "tools/art/paint/Color.h"
+#include "tools/art/paint/ImageIO.h"
+#include "tools/art/paint/Mask.h"
+#include "tools/art/paint/Path.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <functional>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -24,149 +26,70 @@
 
 namespace
 {
-    struct Rgba
-    {
-        float r = 0, g = 0, b = 0, a = 0;
-    };
-
-    Rgba hex(unsigned rgb, float alpha = 1.0f)
-    {
-        return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
-    }
-
-    Rgba mix(const Rgba& a, const Rgba& b, float t)
-    {
-        t = std::clamp(t, 0.0f, 1.0f);
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-    }
-
-    Rgba withAlpha(Rgba c, float a)
-    {
-        c.a = a;
-        return c;
-    }
+    using paint::Canvas;
+    using paint::hex;
+    using paint::Mask;
+    using paint::Path;
+    using paint::Rgba;
+    using paint::Vec2;
 
     /// Colour of a paint at a point given in the piece's own pixel coordinates.
     using Paint = std::function<Rgba(float x, float y)>;
-    /// Signed distance to a shape's edge (negative inside), in pixels, at a point of the piece.
-    using Shape = std::function<float(float x, float y)>;
-
-    Paint solid(Rgba c)
-    {
-        return [c](float, float) { return c; };
-    }
 
     Paint vertical(Rgba top, Rgba bottom, float y0, float y1)
     {
-        return [=](float, float y) { return mix(top, bottom, (y - y0) / (y1 - y0)); };
+        return [=](float, float y) { return paint::mix(top, bottom, paint::clamp01((y - y0) / (y1 - y0))); };
     }
 
     Paint horizontal(Rgba left, Rgba right, float x0, float x1)
     {
-        return [=](float x, float) { return mix(left, right, (x - x0) / (x1 - x0)); };
+        return [=](float x, float) { return paint::mix(left, right, paint::clamp01((x - x0) / (x1 - x0))); };
     }
 
-    Shape roundRect(float x, float y, float w, float h, float radius)
-    {
-        return [=](float px, float py) {
-            const float cx = x + w * 0.5f;
-            const float cy = y + h * 0.5f;
-            const float qx = std::fabs(px - cx) - (w * 0.5f - radius);
-            const float qy = std::fabs(py - cy) - (h * 0.5f - radius);
-            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-            return outside + std::min(std::max(qx, qy), 0.0f) - radius;
-        };
-    }
-
-    /// The band of the given width just inside a shape's edge.
-    Shape innerRing(Shape shape, float inset, float width)
-    {
-        return [=](float x, float y) {
-            const float d = shape(x, y) + inset;
-            return std::max(d, -(d + width));
-        };
-    }
-
-    Shape polygon(std::vector<std::pair<float, float>> points)
-    {
-        return [points](float px, float py) {
-            float best = 1e9f;
-            bool inside = false;
-            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
-            {
-                const auto [ax, ay] = points[i];
-                const auto [bx, by] = points[j];
-                const float ex = bx - ax, ey = by - ay;
-                const float wx = px - ax, wy = py - ay;
-                const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-                best = std::min(best, std::hypot(wx - ex * t, wy - ey * t));
-                if ((ay > py) != (by > py) && px < (bx - ax) * (py - ay) / (by - ay) + ax)
-                    inside = !inside;
-            }
-            return inside ? -best : best;
-        };
-    }
-
-    Shape segment(float ax, float ay, float bx, float by, float halfWidth)
-    {
-        return [=](float px, float py) {
-            const float ex = bx - ax, ey = by - ay;
-            const float wx = px - ax, wy = py - ay;
-            const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-            return std::hypot(wx - ex * t, wy - ey * t) - halfWidth;
-        };
-    }
-
-    /// A straight-alpha RGBA picture that shapes are composited onto, each edge anti-aliased by its distance.
-    class Atlas
+    /// One piece of the atlas, painted in its own pixel coordinates and then pasted into its cell.
+    class Piece
     {
     public:
-        Atlas(int width, int height) : width(width), height(height), pixels(size_t(width) * height) {}
+        Piece(int width, int height) : canvas(width, height) {}
 
-        /// Paints shape, clipped to the piece at (ox, oy) of size w x h, in the piece's own coordinates.
-        void draw(int ox, int oy, int w, int h, const Shape& shape, const Paint& paint, float opacity = 1.0f)
+        float w() const { return float(canvas.width()); }
+        float h() const { return float(canvas.height()); }
+
+        Mask shape(const Path& path) const
         {
-            for (int y = 0; y < h; ++y)
-            {
-                for (int x = 0; x < w; ++x)
-                {
-                    const float px = x + 0.5f, py = y + 0.5f;
-                    const float coverage = std::clamp(0.5f - shape(px, py), 0.0f, 1.0f) * opacity;
-                    if (coverage <= 0.0f)
-                        continue;
-                    Rgba src = paint(px, py);
-                    src.a *= coverage;
-                    Rgba& dst = pixels[size_t(oy + y) * width + (ox + x)];
-                    const float outA = src.a + dst.a * (1 - src.a);
-                    if (outA <= 0.0f)
-                        continue;
-                    dst.r = (src.r * src.a + dst.r * dst.a * (1 - src.a)) / outA;
-                    dst.g = (src.g * src.a + dst.g * dst.a * (1 - src.a)) / outA;
-                    dst.b = (src.b * src.a + dst.b * dst.a * (1 - src.a)) / outA;
-                    dst.a = outA;
-                }
-            }
+            Mask mask(canvas.width(), canvas.height());
+            mask.fill(path);
+            return mask;
         }
 
-        bool save(const std::string& path) const
+        /// A rectangle with rounded corners, inset from its outline by inset pixels (the corners' radius
+        /// shrinking with it, as an offset curve does).
+        Mask roundRect(float x, float y, float width, float height, float radius, float inset = 0.0f) const
         {
-            std::vector<unsigned char> bytes(pixels.size() * 4);
-            for (size_t i = 0; i < pixels.size(); ++i)
-            {
-                const Rgba& p = pixels[i];
-                bytes[i * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(p.r, 0.0f, 1.0f) * 255));
-                bytes[i * 4 + 1] = static_cast<unsigned char>(std::lround(std::clamp(p.g, 0.0f, 1.0f) * 255));
-                bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255));
-                bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255));
-            }
-            return stbi_write_png(path.c_str(), width, height, 4, bytes.data(), width * 4) != 0;
+            return shape(Path::roundRect(x + inset, y + inset, width - 2 * inset, height - 2 * inset,
+                                         std::max(radius - inset, 0.0f)));
         }
 
-        const int width;
-        const int height;
+        /// The band of the given width just inside a rounded rectangle's edge, inset pixels in.
+        Mask ring(float x, float y, float width, float height, float radius, float inset, float bandWidth) const
+        {
+            Mask band = roundRect(x, y, width, height, radius, inset);
+            band.combine(roundRect(x, y, width, height, radius, inset + bandWidth), paint::Combine::Subtract);
+            return band;
+        }
 
-    private:
-        std::vector<Rgba> pixels;
+        /// A line with round ends, halfWidth pixels to each side.
+        Mask segment(float ax, float ay, float bx, float by, float halfWidth) const
+        {
+            return shape(Path::stroke({Vec2(ax, ay), Vec2(bx, by)}, 2 * halfWidth, 2 * halfWidth));
+        }
+
+        Mask polygon(const std::vector<Vec2>& points) const { return shape(Path::polygon(points)); }
+
+        void draw(const Mask& mask, const Paint& paint, float opacity = 1.0f) { canvas.paint(mask, paint, opacity); }
+        void draw(const Mask& mask, const Rgba& colour, float opacity = 1.0f) { canvas.paint(mask, colour, opacity); }
+
+        Canvas canvas;
     };
 
     // The palette, shared with the story stage's pictures.
@@ -215,35 +138,33 @@ namespace
 
     // ---- the pieces -------------------------------------------------------------------------------------
 
-    void paintPanel(Atlas& atlas, Cell c)
+    void paintPanel(Piece& p)
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape body = roundRect(0.5f, 0.5f, w - 1, h - 1, 3.0f);
-        atlas.draw(c.x, c.y, c.w, c.h, body, vertical(panelTop, panelBottom, 0, h));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 0.0f, 1.0f), solid(withAlpha(ink, 0.9f)));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 1.0f, 1.0f), vertical(goldBright, goldDeep, 0, h));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 3.0f, 1.0f), solid(withAlpha(gold, 0.28f)));
+        const float w = p.w(), h = p.h();
+        const auto ring = [&](float inset) { return p.ring(0.5f, 0.5f, w - 1, h - 1, 3.0f, inset, 1.0f); };
+        p.draw(p.roundRect(0.5f, 0.5f, w - 1, h - 1, 3.0f), vertical(panelTop, panelBottom, 0, h));
+        p.draw(ring(0.0f), ink.withAlpha(0.9f));
+        p.draw(ring(1.0f), vertical(goldBright, goldDeep, 0, h));
+        p.draw(ring(3.0f), gold.withAlpha(0.28f));
         // Corner marks: short gold brackets that tell a framed pane from a plain one.
         const float inset = 5.0f, len = 7.0f, half = 0.75f;
-        const std::pair<float, float> corners[4] = {{inset, inset}, {w - inset, inset}, {inset, h - inset},
-                                                    {w - inset, h - inset}};
-        for (const auto& [cx, cy] : corners)
+        const Vec2 corners[4] = {{inset, inset}, {w - inset, inset}, {inset, h - inset}, {w - inset, h - inset}};
+        for (const Vec2& c : corners)
         {
-            const float dx = cx < w / 2 ? len : -len;
-            const float dy = cy < h / 2 ? len : -len;
-            atlas.draw(c.x, c.y, c.w, c.h, segment(cx, cy, cx + dx, cy, half), solid(goldBright));
-            atlas.draw(c.x, c.y, c.w, c.h, segment(cx, cy, cx, cy + dy, half), solid(goldBright));
+            const float dx = c.x < w / 2 ? len : -len;
+            const float dy = c.y < h / 2 ? len : -len;
+            p.draw(p.segment(c.x, c.y, c.x + dx, c.y, half), goldBright);
+            p.draw(p.segment(c.x, c.y, c.x, c.y + dy, half), goldBright);
         }
     }
 
-    void paintCaption(Atlas& atlas, Cell c)
+    void paintCaption(Piece& p)
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape bar = roundRect(0, 0, w, h, 0.0f);
-        atlas.draw(c.x, c.y, c.w, c.h, bar, vertical(hex(0x3a3020, 0.96f), hex(0x151a28, 0.96f), 0, h));
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(0, 0, w, 1.0f, 0), solid(withAlpha(goldBright, 0.35f)));
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(0, h - 2.0f, w, 1.0f, 0), solid(gold));
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(0, h - 1.0f, w, 1.0f, 0), solid(withAlpha(ink, 0.8f)));
+        const float w = p.w(), h = p.h();
+        p.draw(p.roundRect(0, 0, w, h, 0), vertical(hex(0x3a3020, 0.96f), hex(0x151a28, 0.96f), 0, h));
+        p.draw(p.roundRect(0, 0, w, 1.0f, 0), goldBright.withAlpha(0.35f));
+        p.draw(p.roundRect(0, h - 2.0f, w, 1.0f, 0), gold);
+        p.draw(p.roundRect(0, h - 1.0f, w, 1.0f, 0), ink.withAlpha(0.8f));
     }
 
     enum class Look
@@ -254,56 +175,65 @@ namespace
         Disabled
     };
 
-    void paintButton(Atlas& atlas, Cell c, Look look)
+    /// The colours of a button in each look: its face from top to bottom and its edge.
+    struct ButtonColours
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape body = roundRect(0.5f, 0.5f, w - 1, h - 1, 4.0f);
         Rgba top, bottom, edge;
+    };
+
+    ButtonColours buttonColours(Look look)
+    {
         switch (look)
         {
-        case Look::Normal: top = hex(0x4a3a22); bottom = hex(0x1e1710); edge = gold; break;
-        case Look::Highlighted: top = hex(0x6e5630); bottom = hex(0x33261a); edge = goldBright; break;
-        case Look::Pushed: top = hex(0x17120b); bottom = hex(0x3d2f1c); edge = goldDeep; break;
-        case Look::Disabled: top = hex(0x2c2d31); bottom = hex(0x18191c); edge = hex(0x55565c); break;
+        case Look::Highlighted: return {hex(0x6e5630), hex(0x33261a), goldBright};
+        case Look::Pushed: return {hex(0x17120b), hex(0x3d2f1c), goldDeep};
+        case Look::Disabled: return {hex(0x2c2d31), hex(0x18191c), hex(0x55565c)};
+        case Look::Normal: break;
         }
-        atlas.draw(c.x, c.y, c.w, c.h, body, vertical(withAlpha(top, 0.95f), withAlpha(bottom, 0.95f), 0, h));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 0.0f, 1.0f), solid(withAlpha(ink, 0.9f)));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 1.0f, 1.0f), solid(edge));
+        return {hex(0x4a3a22), hex(0x1e1710), gold};
+    }
+
+    void paintButton(Piece& p, Look look)
+    {
+        const float w = p.w(), h = p.h();
+        const ButtonColours colours = buttonColours(look);
+        const auto ring = [&](float inset, float width) { return p.ring(0.5f, 0.5f, w - 1, h - 1, 4.0f, inset, width); };
+        p.draw(p.roundRect(0.5f, 0.5f, w - 1, h - 1, 4.0f),
+               vertical(colours.top.withAlpha(0.95f), colours.bottom.withAlpha(0.95f), 0, h));
+        p.draw(ring(0.0f, 1.0f), ink.withAlpha(0.9f));
+        p.draw(ring(1.0f, 1.0f), colours.edge);
         if (look == Look::Pushed)
-            atlas.draw(c.x, c.y, c.w, c.h, roundRect(3, 2, w - 6, 2, 1), solid(withAlpha(ink, 0.5f)));
+            p.draw(p.roundRect(3, 2, w - 6, 2, 1), ink.withAlpha(0.5f));
         else if (look != Look::Disabled)
-            atlas.draw(c.x, c.y, c.w, c.h, roundRect(3, 2.5f, w - 6, 1, 0.5f), solid(withAlpha(goldBright, 0.30f)));
+            p.draw(p.roundRect(3, 2.5f, w - 6, 1, 0.5f), goldBright.withAlpha(0.30f));
         if (look == Look::Highlighted)
-            atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 2.0f, 2.0f), solid(withAlpha(goldBright, 0.25f)));
+            p.draw(ring(2.0f, 2.0f), goldBright.withAlpha(0.25f));
     }
 
     /// Sunken field: edit boxes, lists and the progress bar's trough.
-    void paintField(Atlas& atlas, Cell c)
+    void paintField(Piece& p)
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape body = roundRect(0.5f, 0.5f, w - 1, h - 1, 2.0f);
-        atlas.draw(c.x, c.y, c.w, c.h, body, vertical(hex(0x04060b, 0.90f), hex(0x0d1220, 0.88f), 0, h));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 0.0f, 1.0f), solid(withAlpha(goldDeep, 0.95f)));
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(1.5f, 1.5f, w - 3, 2, 0), solid(withAlpha(ink, 0.6f)));
+        const float w = p.w(), h = p.h();
+        p.draw(p.roundRect(0.5f, 0.5f, w - 1, h - 1, 2.0f), vertical(hex(0x04060b, 0.90f), hex(0x0d1220, 0.88f), 0, h));
+        p.draw(p.ring(0.5f, 0.5f, w - 1, h - 1, 2.0f, 0.0f, 1.0f), goldDeep.withAlpha(0.95f));
+        p.draw(p.roundRect(1.5f, 1.5f, w - 3, 2, 0), ink.withAlpha(0.6f));
     }
 
-    void paintTrack(Atlas& atlas, Cell c)
+    void paintTrack(Piece& p)
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape body = roundRect(0.5f, 0.5f, w - 1, h - 1, std::min(w, h) * 0.5f - 1);
-        atlas.draw(c.x, c.y, c.w, c.h, body, solid(hex(0x05070d, 0.75f)));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 0.0f, 1.0f), solid(withAlpha(goldDeep, 0.6f)));
+        const float w = p.w(), h = p.h(), radius = std::min(w, h) * 0.5f - 1;
+        p.draw(p.roundRect(0.5f, 0.5f, w - 1, h - 1, radius), hex(0x05070d, 0.75f));
+        p.draw(p.ring(0.5f, 0.5f, w - 1, h - 1, radius, 0.0f, 1.0f), goldDeep.withAlpha(0.6f));
     }
 
-    void paintThumb(Atlas& atlas, Cell c, Look look, bool vertical)
+    void paintThumb(Piece& p, Look look, bool upright)
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape body = roundRect(2.5f, 2.5f, w - 5, h - 5, std::min(w, h) * 0.5f - 3);
-        Rgba a = look == Look::Highlighted ? goldBright : look == Look::Pushed ? goldDeep : gold;
-        Rgba b = look == Look::Highlighted ? gold : goldDeep;
-        const Paint paint = vertical ? horizontal(a, b, 2, w - 2) : ::vertical(a, b, 2, h - 2);
-        atlas.draw(c.x, c.y, c.w, c.h, body, paint, 0.95f);
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 0.0f, 1.0f), solid(withAlpha(ink, 0.7f)));
+        const float w = p.w(), h = p.h(), radius = std::min(w, h) * 0.5f - 3;
+        const Rgba a = look == Look::Highlighted ? goldBright : look == Look::Pushed ? goldDeep : gold;
+        const Rgba b = look == Look::Highlighted ? gold : goldDeep;
+        p.draw(p.roundRect(2.5f, 2.5f, w - 5, h - 5, radius), upright ? horizontal(a, b, 2, w - 2) : vertical(a, b, 2, h - 2),
+               0.95f);
+        p.draw(p.ring(2.5f, 2.5f, w - 5, h - 5, radius, 0.0f, 1.0f), ink.withAlpha(0.7f));
     }
 
     enum class Toward
@@ -314,17 +244,16 @@ namespace
         Right
     };
 
-    void paintArrowButton(Atlas& atlas, Cell c, Look look, Toward toward)
+    void paintArrowButton(Piece& p, Look look, Toward toward)
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape body = roundRect(0.5f, 0.5f, w - 1, h - 1, 3.0f);
+        const float w = p.w(), h = p.h();
         const Rgba fill = look == Look::Highlighted ? hex(0x4a3a22, 0.95f)
                           : look == Look::Pushed    ? hex(0x120e08, 0.95f)
                                                     : hex(0x1e1912, 0.90f);
-        atlas.draw(c.x, c.y, c.w, c.h, body, solid(fill));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 0.0f, 1.0f), solid(withAlpha(goldDeep, 0.9f)));
+        p.draw(p.roundRect(0.5f, 0.5f, w - 1, h - 1, 3.0f), fill);
+        p.draw(p.ring(0.5f, 0.5f, w - 1, h - 1, 3.0f, 0.0f, 1.0f), goldDeep.withAlpha(0.9f));
         const float cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.22f;
-        std::vector<std::pair<float, float>> tri;
+        std::vector<Vec2> tri;
         switch (toward)
         {
         case Toward::Up: tri = {{cx, cy - r}, {cx + r * 1.2f, cy + r * 0.7f}, {cx - r * 1.2f, cy + r * 0.7f}}; break;
@@ -332,81 +261,76 @@ namespace
         case Toward::Left: tri = {{cx - r, cy}, {cx + r * 0.7f, cy - r * 1.2f}, {cx + r * 0.7f, cy + r * 1.2f}}; break;
         case Toward::Right: tri = {{cx + r, cy}, {cx - r * 0.7f, cy + r * 1.2f}, {cx - r * 0.7f, cy - r * 1.2f}}; break;
         }
-        atlas.draw(c.x, c.y, c.w, c.h, polygon(tri), solid(look == Look::Highlighted ? goldBright : gold));
+        p.draw(p.polygon(tri), look == Look::Highlighted ? goldBright : gold);
     }
 
-    void paintProgressFill(Atlas& atlas, Cell c)
+    void paintProgressFill(Piece& p)
     {
-        const float w = float(c.w), h = float(c.h);
-        const Shape body = roundRect(0.5f, 0.5f, w - 1, h - 1, 2.0f);
-        atlas.draw(c.x, c.y, c.w, c.h, body, vertical(goldBright, hex(0x9a7232), 0, h));
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(2, 1.5f, w - 4, h * 0.35f, 1.5f), solid(withAlpha(hex(0xfff4d6), 0.35f)));
-        atlas.draw(c.x, c.y, c.w, c.h, innerRing(body, 0.0f, 1.0f), solid(withAlpha(hex(0x4a3414), 0.9f)));
+        const float w = p.w(), h = p.h();
+        p.draw(p.roundRect(0.5f, 0.5f, w - 1, h - 1, 2.0f), vertical(goldBright, hex(0x9a7232), 0, h));
+        p.draw(p.roundRect(2, 1.5f, w - 4, h * 0.35f, 1.5f), hex(0xfff4d6, 0.35f));
+        p.draw(p.ring(0.5f, 0.5f, w - 1, h - 1, 2.0f, 0.0f, 1.0f), hex(0x4a3414, 0.9f));
     }
 
-    void paintHeader(Atlas& atlas, Cell c, Look look)
+    void paintHeader(Piece& p, Look look)
     {
-        const float w = float(c.w), h = float(c.h);
+        const float w = p.w(), h = p.h();
         const Rgba top = look == Look::Highlighted ? hex(0x4e3f26) : look == Look::Pushed ? hex(0x15110b) : hex(0x33291a);
         const Rgba bottom = look == Look::Pushed ? hex(0x2c2316) : hex(0x161b29);
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(0, 0, w, h, 0), vertical(withAlpha(top, 0.95f), withAlpha(bottom, 0.95f), 0, h));
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(0, h - 1.0f, w, 1.0f, 0), solid(gold));
+        p.draw(p.roundRect(0, 0, w, h, 0), vertical(top.withAlpha(0.95f), bottom.withAlpha(0.95f), 0, h));
+        p.draw(p.roundRect(0, h - 1.0f, w, 1.0f, 0), gold);
     }
 
-    void paintSeparator(Atlas& atlas, Cell c)
+    void paintSeparator(Piece& p)
     {
-        const float w = float(c.w), h = float(c.h);
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(w * 0.5f - 0.5f, 0, 1, h, 0), vertical(withAlpha(gold, 0.15f), withAlpha(gold, 0.7f), 0, h));
+        const float w = p.w(), h = p.h();
+        p.draw(p.roundRect(w * 0.5f - 0.5f, 0, 1, h, 0), vertical(gold.withAlpha(0.15f), gold.withAlpha(0.7f), 0, h));
     }
 
-    void paintBlock(Atlas& atlas, Cell c, Rgba colour)
-    {
-        atlas.draw(c.x, c.y, c.w, c.h, roundRect(0, 0, float(c.w), float(c.h), 0), solid(colour));
-    }
+    void paintBlock(Piece& p, Rgba colour) { p.draw(p.roundRect(0, 0, p.w(), p.h(), 0), colour); }
 
     /// A thin gold rule with a diamond in its middle: section dividers in panels.
-    void paintRule(Atlas& atlas, Cell c)
+    void paintRule(Piece& p)
     {
-        const float w = float(c.w), h = float(c.h), cy = h * 0.5f;
-        atlas.draw(c.x, c.y, c.w, c.h, segment(2, cy, w - 2, cy, 0.5f), horizontal(withAlpha(gold, 0.0f), gold, 0, w * 0.45f));
-        atlas.draw(c.x, c.y, c.w, c.h, polygon({{w / 2, cy - 3.5f}, {w / 2 + 3.5f, cy}, {w / 2, cy + 3.5f}, {w / 2 - 3.5f, cy}}),
-                   solid(goldBright));
+        const float w = p.w(), cy = p.h() * 0.5f;
+        p.draw(p.segment(2, cy, w - 2, cy, 0.5f), horizontal(gold.withAlpha(0.0f), gold, 0, w * 0.45f));
+        p.draw(p.polygon({{w / 2, cy - 3.5f}, {w / 2 + 3.5f, cy}, {w / 2, cy + 3.5f}, {w / 2 - 3.5f, cy}}), goldBright);
     }
 
-    void paintArrowPointer(Atlas& atlas, Cell c)
+    /// A pointer's figure: a soft shadow down and right, a dark outline one pixel out (grown from pixel
+    /// centres, hence the half pixel more), and the gold body.
+    void paintPointerFigure(Piece& p, const Mask& figure, float top, float bottom)
     {
-        const std::vector<std::pair<float, float>> arrow = {{2, 2}, {2, 22}, {7, 17.5f}, {11, 26}, {14.5f, 24.5f}, {10.5f, 16.5f}, {17, 16.5f}};
-        std::vector<std::pair<float, float>> shadow;
-        for (auto [x, y] : arrow)
-            shadow.emplace_back(x + 1.5f, y + 1.5f);
-        atlas.draw(c.x, c.y, c.w, c.h, polygon(shadow), solid(hex(0x000000, 0.45f)));
-        atlas.draw(c.x, c.y, c.w, c.h, [s = polygon(arrow)](float x, float y) { return s(x, y) - 1.0f; }, solid(ink));
-        atlas.draw(c.x, c.y, c.w, c.h, polygon(arrow), vertical(goldBright, gold, 2, 26));
+        p.draw(figure.shifted(1.5f, 1.5f), hex(0x000000, 0.45f));
+        p.draw(figure.grown(1.5f), ink);
+        p.draw(figure, vertical(goldBright, gold, top, bottom));
     }
 
-    void paintBeamPointer(Atlas& atlas, Cell c)
+    void paintArrowPointer(Piece& p)
+    {
+        paintPointerFigure(p, p.polygon({{2, 2}, {2, 22}, {7, 17.5f}, {11, 26}, {14.5f, 24.5f}, {10.5f, 16.5f}, {17, 16.5f}}),
+                           2, 26);
+    }
+
+    void paintBeamPointer(Piece& p)
     {
         const float cx = 16;
         for (const auto& [grow, colour] : {std::pair<float, Rgba>{1.3f, ink}, {0.0f, hex(0xf4ead2)}})
         {
-            atlas.draw(c.x, c.y, c.w, c.h, segment(cx, 7, cx, 25, 0.8f + grow), solid(colour));
-            atlas.draw(c.x, c.y, c.w, c.h, segment(cx - 4, 6, cx + 4, 6, 0.8f + grow), solid(colour));
-            atlas.draw(c.x, c.y, c.w, c.h, segment(cx - 4, 26, cx + 4, 26, 0.8f + grow), solid(colour));
+            p.draw(p.segment(cx, 7, cx, 25, 0.8f + grow), colour);
+            p.draw(p.segment(cx - 4, 6, cx + 4, 6, 0.8f + grow), colour);
+            p.draw(p.segment(cx - 4, 26, cx + 4, 26, 0.8f + grow), colour);
         }
     }
 
-    void paintHandPointer(Atlas& atlas, Cell c)
+    void paintHandPointer(Piece& p)
     {
         // A gloved hand pointing up with its index finger, the thumb tucked along the left of the fist.
-        const Shape finger = roundRect(7, 2, 5.5f, 17, 2.75f);
-        const Shape fist = roundRect(7, 13, 16, 15, 4.5f);
-        const Shape thumb = roundRect(3, 15, 7, 8, 3.5f);
-        const auto hand = [=](float x, float y) { return std::min({finger(x, y), fist(x, y), thumb(x, y)}); };
-        atlas.draw(c.x, c.y, c.w, c.h, [=](float x, float y) { return hand(x - 1.5f, y - 1.5f); }, solid(hex(0x000000, 0.45f)));
-        atlas.draw(c.x, c.y, c.w, c.h, [=](float x, float y) { return hand(x, y) - 1.0f; }, solid(ink));
-        atlas.draw(c.x, c.y, c.w, c.h, hand, vertical(goldBright, gold, 2, 28));
+        Path hand = Path::roundRect(7, 2, 5.5f, 17, 2.75f);
+        hand.add(Path::roundRect(7, 13, 16, 15, 4.5f)).add(Path::roundRect(3, 15, 7, 8, 3.5f));
+        paintPointerFigure(p, p.shape(hand.orientPositive()), 2, 28);
         for (float x : {14.5f, 18.5f})
-            atlas.draw(c.x, c.y, c.w, c.h, segment(x, 16, x, 21, 0.45f), solid(withAlpha(ink, 0.6f)));
+            p.draw(p.segment(x, 16, x, 21, 0.45f), ink.withAlpha(0.6f));
     }
 
     // ---- the skin resources ----------------------------------------------------------------------------
@@ -582,46 +506,48 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
 
-    Atlas atlas(256, 256);
-    Packer packer(atlas.width);
+    Canvas atlas(256, 256);
+    Packer packer(atlas.width());
     SkinWriter skins;
 
-    const auto piece = [&](int w, int h, auto&& paint) {
+    const auto piece = [&](int w, int h, auto&& paintPiece) {
         const Cell cell = packer.place(w, h);
-        paint(cell);
+        Piece painted(w, h);
+        paintPiece(painted);
+        atlas.paste(painted.canvas, cell.x, cell.y);
         return cell;
     };
 
     // Frames and panes.
-    const Cell panel = piece(48, 48, [&](Cell c) { paintPanel(atlas, c); });
+    const Cell panel = piece(48, 48, [&](Piece& c) { paintPanel(c); });
     skins.sliced("Kestrion.Panel", 48, 48, 14, {{"normal", panel}, {"disabled", panel}});
-    const Cell caption = piece(16, 28, [&](Cell c) { paintCaption(atlas, c); });
+    const Cell caption = piece(16, 28, [&](Piece& c) { paintCaption(c); });
     skins.sliced("Kestrion.Caption", 128, 28, 4, {{"normal", caption}, {"disabled", caption}}, {{"normal", goldColour, 0}, {"disabled", dimColour, 0}}, 8);
-    const Cell field = piece(24, 24, [&](Cell c) { paintField(atlas, c); });
+    const Cell field = piece(24, 24, [&](Piece& c) { paintField(c); });
     skins.sliced("Kestrion.Field", 24, 24, 5, {{"normal", field}, {"disabled", field}});
 
     // Buttons.
-    const Cell bNormal = piece(32, 28, [&](Cell c) { paintButton(atlas, c, Look::Normal); });
-    const Cell bHigh = piece(32, 28, [&](Cell c) { paintButton(atlas, c, Look::Highlighted); });
-    const Cell bPushed = piece(32, 28, [&](Cell c) { paintButton(atlas, c, Look::Pushed); });
-    const Cell bOff = piece(32, 28, [&](Cell c) { paintButton(atlas, c, Look::Disabled); });
+    const Cell bNormal = piece(32, 28, [&](Piece& c) { paintButton(c, Look::Normal); });
+    const Cell bHigh = piece(32, 28, [&](Piece& c) { paintButton(c, Look::Highlighted); });
+    const Cell bPushed = piece(32, 28, [&](Piece& c) { paintButton(c, Look::Pushed); });
+    const Cell bOff = piece(32, 28, [&](Piece& c) { paintButton(c, Look::Disabled); });
     skins.sliced("Kestrion.Button", 96, 28, 7, buttonStates(bNormal, bHigh, bPushed, bOff), buttonText(), 6);
     // The same frame with its text kept clear of a 44-pixel picture on its left (the "Image" child of the
     // ButtonImage template).
     skins.sliced("Kestrion.ButtonIcon", 160, 56, 7, buttonStates(bNormal, bHigh, bPushed, bOff), buttonText(), 56, 6);
 
     // Scroll bars.
-    const Cell trackV = piece(14, 32, [&](Cell c) { paintTrack(atlas, c); });
+    const Cell trackV = piece(14, 32, [&](Piece& c) { paintTrack(c); });
     skins.sliced("Kestrion.ScrollTrackV", 14, 32, 6, {{"normal", trackV}, {"disabled", trackV}});
-    const Cell trackH = piece(32, 14, [&](Cell c) { paintTrack(atlas, c); });
+    const Cell trackH = piece(32, 14, [&](Piece& c) { paintTrack(c); });
     skins.sliced("Kestrion.ScrollTrackH", 32, 14, 6, {{"normal", trackH}, {"disabled", trackH}});
-    const Cell thumbV[3] = {piece(14, 32, [&](Cell c) { paintThumb(atlas, c, Look::Normal, true); }),
-                            piece(14, 32, [&](Cell c) { paintThumb(atlas, c, Look::Highlighted, true); }),
-                            piece(14, 32, [&](Cell c) { paintThumb(atlas, c, Look::Pushed, true); })};
+    const Cell thumbV[3] = {piece(14, 32, [&](Piece& c) { paintThumb(c, Look::Normal, true); }),
+                            piece(14, 32, [&](Piece& c) { paintThumb(c, Look::Highlighted, true); }),
+                            piece(14, 32, [&](Piece& c) { paintThumb(c, Look::Pushed, true); })};
     skins.sliced("Kestrion.ScrollThumbV", 14, 32, 6, buttonStates(thumbV[0], thumbV[1], thumbV[2], thumbV[0]));
-    const Cell thumbH[3] = {piece(32, 14, [&](Cell c) { paintThumb(atlas, c, Look::Normal, false); }),
-                            piece(32, 14, [&](Cell c) { paintThumb(atlas, c, Look::Highlighted, false); }),
-                            piece(32, 14, [&](Cell c) { paintThumb(atlas, c, Look::Pushed, false); })};
+    const Cell thumbH[3] = {piece(32, 14, [&](Piece& c) { paintThumb(c, Look::Normal, false); }),
+                            piece(32, 14, [&](Piece& c) { paintThumb(c, Look::Highlighted, false); }),
+                            piece(32, 14, [&](Piece& c) { paintThumb(c, Look::Pushed, false); })};
     skins.sliced("Kestrion.ScrollThumbH", 32, 14, 6, buttonStates(thumbH[0], thumbH[1], thumbH[2], thumbH[0]));
     const struct
     {
@@ -631,26 +557,26 @@ int main(int argc, char** argv)
                    {"Kestrion.ArrowLeft", Toward::Left}, {"Kestrion.ArrowRight", Toward::Right}};
     for (const auto& arrow : arrows)
     {
-        const Cell n = piece(14, 14, [&](Cell c) { paintArrowButton(atlas, c, Look::Normal, arrow.toward); });
-        const Cell hl = piece(14, 14, [&](Cell c) { paintArrowButton(atlas, c, Look::Highlighted, arrow.toward); });
-        const Cell p = piece(14, 14, [&](Cell c) { paintArrowButton(atlas, c, Look::Pushed, arrow.toward); });
+        const Cell n = piece(14, 14, [&](Piece& c) { paintArrowButton(c, Look::Normal, arrow.toward); });
+        const Cell hl = piece(14, 14, [&](Piece& c) { paintArrowButton(c, Look::Highlighted, arrow.toward); });
+        const Cell p = piece(14, 14, [&](Piece& c) { paintArrowButton(c, Look::Pushed, arrow.toward); });
         skins.stretched(arrow.name, 14, 14, buttonStates(n, hl, p, n));
     }
 
     // Progress bar.
-    const Cell fill = piece(16, 16, [&](Cell c) { paintProgressFill(atlas, c); });
+    const Cell fill = piece(16, 16, [&](Piece& c) { paintProgressFill(c); });
     skins.sliced("Kestrion.ProgressFill", 16, 16, 4, {{"normal", fill}, {"disabled", fill}});
 
     // Lists: column headers, the line between them, and the rows.
-    const Cell hNormal = piece(16, 24, [&](Cell c) { paintHeader(atlas, c, Look::Normal); });
-    const Cell hHigh = piece(16, 24, [&](Cell c) { paintHeader(atlas, c, Look::Highlighted); });
-    const Cell hPushed = piece(16, 24, [&](Cell c) { paintHeader(atlas, c, Look::Pushed); });
+    const Cell hNormal = piece(16, 24, [&](Piece& c) { paintHeader(c, Look::Normal); });
+    const Cell hHigh = piece(16, 24, [&](Piece& c) { paintHeader(c, Look::Highlighted); });
+    const Cell hPushed = piece(16, 24, [&](Piece& c) { paintHeader(c, Look::Pushed); });
     skins.sliced("Kestrion.ListHeader", 96, 24, 3, buttonStates(hNormal, hHigh, hPushed, hNormal), buttonText(), 6);
-    const Cell separator = piece(4, 24, [&](Cell c) { paintSeparator(atlas, c); });
+    const Cell separator = piece(4, 24, [&](Piece& c) { paintSeparator(c); });
     skins.stretched("Kestrion.ListSeparator", 4, 24, {{"normal", separator}, {"disabled", separator}});
-    const Cell clear = piece(8, 8, [&](Cell c) { paintBlock(atlas, c, hex(0x000000, 0.0f)); });
-    const Cell hover = piece(8, 8, [&](Cell c) { paintBlock(atlas, c, withAlpha(gold, 0.16f)); });
-    const Cell picked = piece(8, 8, [&](Cell c) { paintBlock(atlas, c, withAlpha(gold, 0.34f)); });
+    const Cell clear = piece(8, 8, [&](Piece& c) { paintBlock(c, hex(0x000000, 0.0f)); });
+    const Cell hover = piece(8, 8, [&](Piece& c) { paintBlock(c, gold.withAlpha(0.16f)); });
+    const Cell picked = piece(8, 8, [&](Piece& c) { paintBlock(c, gold.withAlpha(0.34f)); });
     skins.stretched("Kestrion.ListLine", 96, 20,
                     {{"disabled", clear}, {"normal", clear}, {"highlighted", hover}, {"pushed", picked},
                      {"disabled_checked", picked}, {"normal_checked", picked}, {"highlighted_checked", picked},
@@ -658,25 +584,25 @@ int main(int argc, char** argv)
                     buttonText(), 4, 2);
 
     // Plain colours and ornaments.
-    const Cell white = piece(8, 8, [&](Cell c) { paintBlock(atlas, c, hex(0xffffff)); });
+    const Cell white = piece(8, 8, [&](Piece& c) { paintBlock(c, hex(0xffffff)); });
     skins.stretched("Kestrion.White", 8, 8, {{"normal", white}, {"disabled", white}}, {}, 0, 2);
-    const Cell dim = piece(8, 8, [&](Cell c) { paintBlock(atlas, c, hex(0x000000, 0.62f)); });
+    const Cell dim = piece(8, 8, [&](Piece& c) { paintBlock(c, hex(0x000000, 0.62f)); });
     skins.stretched("Kestrion.Dim", 8, 8, {{"normal", dim}, {"disabled", dim}}, {}, 0, 2);
-    const Cell rule = piece(64, 9, [&](Cell c) { paintRule(atlas, c); });
+    const Cell rule = piece(64, 9, [&](Piece& c) { paintRule(c); });
     skins.stretched("Kestrion.Rule", 64, 9, {{"normal", rule}, {"disabled", rule}});
 
     // Pointers.
-    const Cell arrowPointer = piece(32, 32, [&](Cell c) { paintArrowPointer(atlas, c); });
-    const Cell beamPointer = piece(32, 32, [&](Cell c) { paintBeamPointer(atlas, c); });
-    const Cell handPointer = piece(32, 32, [&](Cell c) { paintHandPointer(atlas, c); });
+    const Cell arrowPointer = piece(32, 32, [&](Piece& c) { paintArrowPointer(c); });
+    const Cell beamPointer = piece(32, 32, [&](Piece& c) { paintBeamPointer(c); });
+    const Cell handPointer = piece(32, 32, [&](Piece& c) { paintHandPointer(c); });
 
-    if (packer.usedHeight() > atlas.height)
+    if (packer.usedHeight() > atlas.height())
     {
-        std::cerr << "skin_atlas: the pieces need " << packer.usedHeight() << " rows, the atlas has " << atlas.height << "\n";
+        std::cerr << "skin_atlas: the pieces need " << packer.usedHeight() << " rows, the atlas has " << atlas.height() << "\n";
         return 1;
     }
 
-    const bool written = atlas.save(folder + "/Kestrion_Skins.png") &&
+    const bool written = paint::savePng(atlas, folder + "/Kestrion_Skins.png") &&
                          writeText(folder + "/Kestrion_Skins.xml", skins.result()) &&
                          writeText(folder + "/Kestrion_PointerImages.xml",
                                    pointerResources({{"arrow", arrowPointer}, {"beam", beamPointer}, {"hand", handPointer}}));

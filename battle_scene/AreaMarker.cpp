@@ -1,0 +1,86 @@
+#include "battle_scene/AreaMarker.h"
+
+#include "battle/BattleMap.h"
+#include "battle_scene/GridGeometry.h"
+#include "battle_scene/Terrain.h"
+#include "core/Core.h"
+#include "core/DataLib.h"
+
+#include <Ogre.h>
+
+namespace
+{
+    /// Markers lie this far above the ground at every corner.
+    const float kLift = 0.5f;
+}
+
+AreaMarker::AreaMarker(const std::string& listPath, const std::string& material)
+{
+    DataLib& data = DataLib::getSingleton();
+    for (const std::string& child : data.childNames(listPath))
+    {
+        int x = 0;
+        int y = 0;
+        data.getInt(listPath + "/" + child + "/X", x);
+        data.getInt(listPath + "/" + child + "/Y", y);
+        cells.push_back(x);
+        cells.push_back(y);
+    }
+    build(material);
+}
+
+AreaMarker::AreaMarker(const std::string& material, const std::vector<int>& cellPairs) : cells(cellPairs)
+{
+    build(material);
+}
+
+AreaMarker::~AreaMarker()
+{
+    // After the engine has shut down its scene, node and object went with it.
+    Ogre::SceneManager* manager = Core::getSingleton().sceneManager;
+    if (manager == nullptr)
+        return;
+    if (object != nullptr)
+    {
+        object->detachFromParent();
+        manager->destroyManualObject(object);
+    }
+    if (node != nullptr)
+        manager->destroySceneNode(node);
+}
+
+void AreaMarker::build(const std::string& material)
+{
+    Ogre::SceneManager* manager = Core::getSingleton().sceneManager;
+    Terrain& terrain = Terrain::getSingleton();
+    const int size = BattleMap::getSingleton().size;
+
+    node = manager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    object = manager->createManualObject();
+    object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST, Ogre::RGN_DEFAULT);
+    // A trailing value without its partner is no cell.
+    for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
+    {
+        const float x0 = GridGeometry::cellLow(cells[i], size);
+        const float z0 = GridGeometry::cellLow(cells[i + 1], size);
+        const float x1 = x0 + GridGeometry::CellSize;
+        const float z1 = z0 + GridGeometry::CellSize;
+        const float corners[6][2] = {{x0, z0}, {x1, z1}, {x1, z0}, {x1, z1}, {x0, z0}, {x0, z1}};
+        for (const auto& c : corners)
+        {
+            object->position(c[0], terrain.getHeight(c[0], c[1]) + kLift, c[1]);
+            object->colour(Ogre::ColourValue(1, 1, 1, 1));
+            object->normal(0, 1, 0);
+        }
+    }
+    object->end();
+    node->attachObject(object);
+}
+
+bool AreaMarker::contains(int x, int y) const
+{
+    for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
+        if (cells[i] == x && cells[i + 1] == y)
+            return true;
+    return false;
+}

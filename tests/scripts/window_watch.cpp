@@ -1,0 +1,297 @@
+// Looks at the game's window for the whole-program tests, fast enough to poll many times a second on a busy
+// machine (a picture is read straight from the X server; nothing is encoded). Pictures are binary PPM files;
+// a region is WxH+X+Y; the distance of two regions is the root mean square of their colour differences,
+// 0 (the same) to 1 (opposite).
+//
+//   window_watch shot <id> <picture>      writes the window's picture
+//   window_watch still <id> <region> <milliseconds> <seconds> <picture>
+//                                         waits until the region has not changed for <milliseconds> (a fade
+//                                         or typing is over); writes the last picture
+//   window_watch until <id> <region> <reference> near|far <limit> <seconds> <picture>
+//                                         waits until the region's distance from the same region of the
+//                                         picture <reference> is below (near) or above (far) <limit>; writes
+//                                         the last picture
+//   window_watch distance <a> <b> <region>
+//                                         prints the distance of the region in two pictures
+//   window_watch likeness <a> <b> <region>
+//                                         prints the normalised cross-correlation of the region's grey
+//                                         levels in two pictures (1 alike, 0 unrelated), which ignores a veil
+//                                         that darkens the whole region
+//   window_watch pixel <picture> <x> <y>  prints "r g b" (0-255) of one point
+// Exit status 0 on success, 1 when a wait ran out (or the window is gone), 2 on a usage or display error.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    struct Picture
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgb;
+
+        const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    };
+
+    struct Area
+    {
+        int width = 0;
+        int height = 0;
+        int x = 0;
+        int y = 0;
+    };
+
+    [[noreturn]] void usage(const char* problem)
+    {
+        std::fprintf(stderr, "window_watch: %s\n", problem);
+        std::exit(2);
+    }
+
+    Area parseRegion(const char* text, const Picture& picture)
+    {
+        Area region;
+        if (std::sscanf(text, "%dx%d+%d+%d", &region.width, &region.height, &region.x, &region.y) != 4 ||
+            region.width <= 0 || region.height <= 0 || region.x < 0 || region.y < 0 ||
+            region.x + region.width > picture.width || region.y + region.height > picture.height)
+            usage((std::string("bad region ") + text).c_str());
+        return region;
+    }
+
+    bool read(Display* display, Window window, Picture& picture)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes))
+            return false;
+        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        picture.width = attributes.width;
+        picture.height = attributes.height;
+        picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+        const auto shiftOf = [](unsigned long mask) {
+            int shift = 0;
+            while (mask != 0 && (mask & 1) == 0)
+            {
+                mask >>= 1;
+                ++shift;
+            }
+            return shift;
+        };
+        const int red = shiftOf(image->red_mask);
+        const int green = shiftOf(image->green_mask);
+        const int blue = shiftOf(image->blue_mask);
+        unsigned char* out = picture.rgb.data();
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+        for (int y = 0; y < picture.height; ++y)
+        {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
+            for (int x = 0; x < picture.width; ++x)
+            {
+                const unsigned long pixel = direct ? row[x] : XGetPixel(image, x, y);
+                *out++ = static_cast<unsigned char>((pixel & image->red_mask) >> red);
+                *out++ = static_cast<unsigned char>((pixel & image->green_mask) >> green);
+                *out++ = static_cast<unsigned char>((pixel & image->blue_mask) >> blue);
+            }
+        }
+        XDestroyImage(image);
+        return true;
+    }
+
+    void save(const Picture& picture, const char* path)
+    {
+        FILE* file = std::fopen(path, "wb");
+        if (file == nullptr)
+            usage((std::string("cannot write ") + path).c_str());
+        std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+        std::fwrite(picture.rgb.data(), 1, picture.rgb.size(), file);
+        std::fclose(file);
+    }
+
+    Picture load(const char* path)
+    {
+        FILE* file = std::fopen(path, "rb");
+        if (file == nullptr)
+            usage((std::string("cannot read ") + path).c_str());
+        Picture picture;
+        int maximum = 0;
+        if (std::fscanf(file, "P6 %d %d %d", &picture.width, &picture.height, &maximum) != 3 || maximum != 255 ||
+            std::fgetc(file) == EOF)
+            usage((std::string("not a binary PPM picture: ") + path).c_str());
+        picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+        if (std::fread(picture.rgb.data(), 1, picture.rgb.size(), file) != picture.rgb.size())
+            usage((std::string("short PPM picture: ") + path).c_str());
+        std::fclose(file);
+        return picture;
+    }
+
+    double distance(const Picture& a, const Picture& b, const Area& region)
+    {
+        if (a.width != b.width || a.height != b.height)
+            return 1.0;
+        double sum = 0;
+        for (int y = region.y; y < region.y + region.height; ++y)
+        {
+            const unsigned char* p = a.at(region.x, y);
+            const unsigned char* q = b.at(region.x, y);
+            for (int i = 0; i < region.width * 3; ++i)
+            {
+                const double d = (p[i] - q[i]) / 255.0;
+                sum += d * d;
+            }
+        }
+        return std::sqrt(sum / (3.0 * region.width * region.height));
+    }
+
+    double likeness(const Picture& a, const Picture& b, const Area& region)
+    {
+        std::vector<double> ga;
+        std::vector<double> gb;
+        for (int y = region.y; y < region.y + region.height; ++y)
+            for (int x = region.x; x < region.x + region.width; ++x)
+            {
+                const unsigned char* p = a.at(x, y);
+                const unsigned char* q = b.at(x, y);
+                ga.push_back(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+                gb.push_back(0.299 * q[0] + 0.587 * q[1] + 0.114 * q[2]);
+            }
+        double ma = 0;
+        double mb = 0;
+        for (size_t i = 0; i < ga.size(); ++i)
+        {
+            ma += ga[i];
+            mb += gb[i];
+        }
+        ma /= ga.size();
+        mb /= gb.size();
+        double ab = 0;
+        double aa = 0;
+        double bb = 0;
+        for (size_t i = 0; i < ga.size(); ++i)
+        {
+            ab += (ga[i] - ma) * (gb[i] - mb);
+            aa += (ga[i] - ma) * (ga[i] - ma);
+            bb += (gb[i] - mb) * (gb[i] - mb);
+        }
+        return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : (aa == bb ? 1.0 : 0.0);
+    }
+
+    using Clock = std::chrono::steady_clock;
+
+    // A region that changes by less than this between two looks stands still: one fade step of a screen or
+    // one typed character changes it by far more.
+    const double StillLimit = 0.0005;
+    const auto LookInterval = std::chrono::milliseconds(100);
+
+    int watchStill(Display* display, Window window, const char* regionText, long milliseconds, long seconds,
+                   const char* out)
+    {
+        Picture last;
+        if (!read(display, window, last))
+            return 1;
+        const Area region = parseRegion(regionText, last);
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        auto stillSince = Clock::now();
+        while (Clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(LookInterval);
+            Picture now;
+            if (!read(display, window, now))
+                return 1;
+            if (distance(last, now, region) >= StillLimit)
+                stillSince = Clock::now();
+            last = std::move(now);
+            if (Clock::now() - stillSince >= std::chrono::milliseconds(milliseconds))
+            {
+                save(last, out);
+                return 0;
+            }
+        }
+        save(last, out);
+        return 1;
+    }
+
+    int watchUntil(Display* display, Window window, const char* regionText, const char* referencePath, bool near,
+                   double limit, long seconds, const char* out)
+    {
+        const Picture reference = load(referencePath);
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        Picture now;
+        while (true)
+        {
+            if (!read(display, window, now))
+                return 1;
+            const double d = distance(reference, now, parseRegion(regionText, now));
+            if (near ? d < limit : d > limit)
+            {
+                save(now, out);
+                return 0;
+            }
+            if (Clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(LookInterval);
+        }
+        save(now, out);
+        return 1;
+    }
+
+    int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        usage("usage: shot|still|until|distance|likeness|pixel ... (see the source)");
+    const std::string command = argv[1];
+    if (command == "distance" || command == "likeness")
+    {
+        if (argc != 5)
+            usage("usage: distance|likeness <a> <b> <region>");
+        const Picture a = load(argv[2]);
+        const Picture b = load(argv[3]);
+        const Area region = parseRegion(argv[4], a);
+        std::printf("%.6f\n", command == "distance" ? distance(a, b, region) : likeness(a, b, region));
+        return 0;
+    }
+    if (command == "pixel")
+    {
+        if (argc != 5)
+            usage("usage: pixel <picture> <x> <y>");
+        const Picture picture = load(argv[2]);
+        const Area point = parseRegion((std::string("1x1+") + argv[3] + "+" + argv[4]).c_str(), picture);
+        const unsigned char* p = picture.at(point.x, point.y);
+        std::printf("%d %d %d\n", p[0], p[1], p[2]);
+        return 0;
+    }
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        usage("no X display");
+    XSetErrorHandler(ignoreErrors); // the window may vanish while it is being read
+    const Window window = std::strtoul(argv[2], nullptr, 0);
+    int status = 2;
+    if (command == "shot" && argc == 4)
+    {
+        Picture picture;
+        status = read(display, window, picture) ? (save(picture, argv[3]), 0) : 1;
+    }
+    else if (command == "still" && argc == 7)
+        status = watchStill(display, window, argv[3], std::strtol(argv[4], nullptr, 10),
+                            std::strtol(argv[5], nullptr, 10), argv[6]);
+    else if (command == "until" && argc == 9 && (std::strcmp(argv[5], "near") == 0 || std::strcmp(argv[5], "far") == 0))
+        status = watchUntil(display, window, argv[3], argv[4], std::strcmp(argv[5], "near") == 0,
+                            std::strtod(argv[6], nullptr), std::strtol(argv[7], nullptr, 10), argv[8]);
+    else
+        usage("bad command or arguments");
+    XCloseDisplay(display);
+    return status;
+}
