@@ -16,6 +16,7 @@
 #include <MyGUI.h>
 
 #include <OISKeyboard.h>
+#include <OgreVector.h>
 
 #include <limits>
 

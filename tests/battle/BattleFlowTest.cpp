@@ -98,13 +98,11 @@ void JournalState::exit() { journal.push_back("exit " + std::to_string(type)); }
 
 void JournalState::update(unsigned long) {}
 
-GameState* FlowStateManager::createState(int type)
+FlowStateManager::FlowStateManager(FlowJournal& stateJournal) : journal(stateJournal)
 {
-    if (type == GameState::Battle)
-        return new BattleState();
-    if (!isKnownType(type))
-        return nullptr;
-    return new JournalState(type, journal);
+    registerFactory(GameState::Battle, [] { return new BattleState(); });
+    for (const int type : {GameState::Menu, GameState::Story})
+        registerFactory(type, [this, type] { return new JournalState(type, journal); });
 }
 
 int FlowStateManager::currentType() const

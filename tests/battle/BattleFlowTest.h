@@ -37,8 +37,7 @@ private:
 class FlowStateManager : public GameStateManager
 {
 public:
-    explicit FlowStateManager(FlowJournal& stateJournal) : journal(stateJournal) {}
-    GameState* createState(int type) override;
+    explicit FlowStateManager(FlowJournal& stateJournal);
 
     /// The current state as a battle; null when it is none.
     BattleState* battle() const { return dynamic_cast<BattleState*>(currentState()); }
