@@ -8,6 +8,7 @@
 #include "battle/TriggerManager.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/CameraController.h"
+#include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -86,6 +87,8 @@ Core::~Core()
     triggerManager = nullptr;
     delete terrain;
     terrain = nullptr;
+    delete squadModelManager;
+    squadModelManager = nullptr;
     delete battleMap;
     battleMap = nullptr;
     delete squadManager;
@@ -264,7 +267,7 @@ bool Core::startUp(bool fullScreen)
     squadDataManager = new SquadDataManager();
     squadManager = new SquadManager();
     battleMap = new BattleMap();
-    // SquadModelManager (with GUIBillBoardManager) joins here.
+    squadModelManager = new SquadModelManager();
     terrain = new Terrain(*battleMap);
     triggerManager = new TriggerManager();
     cameraController = new CameraController();
