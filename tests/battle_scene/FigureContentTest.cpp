@@ -3,6 +3,7 @@
 // moves the feet, an attack swings the weapon hand, a death ends on the ground); weapons and shields load
 // with their material; pictures of the troops for a person to look at.
 #include "battle_scene/FigureStage.h"
+#include "core/DataLib.h"
 #include "support/GuiTest.h"
 #include "support/TestPaths.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,47 @@ namespace
             Ogre::Entity* weapon = stage->prop(mesh);
             EXPECT_EQ(weapon->getSubEntity(0)->getMaterialName(), "Figure/Arms") << mesh;
             EXPECT_GT(weapon->getBoundingBox().getSize().length(), 1.0f) << mesh;
+        }
+    }
+
+    TEST_F(FigureContentTest, squadTemplatesAndItemsShouldNameFiguresArmsAndSoundsThatExist)
+    {
+        DataLib data;
+        ASSERT_TRUE(data.load(DataLib::StaticData, testpaths::gameDir() + "/media/data/datafile.xml", true));
+        Ogre::ResourceGroupManager& resources = Ogre::ResourceGroupManager::getSingleton();
+        auto exists = [&](const std::string& name) { return resources.resourceExistsInAnyGroup(name); };
+        auto material = [&](const std::string& name) {
+            return Ogre::MaterialManager::getSingleton().resourceExists(name);
+        };
+        auto text = [&](const std::string& path) {
+            std::string value;
+            EXPECT_TRUE(data.getString(path, value)) << path;
+            return value;
+        };
+        const std::vector<std::string> templates = data.childNames("StaticData/SquadData");
+        ASSERT_FALSE(templates.empty());
+        for (const std::string& name : templates)
+        {
+            const std::string t = "StaticData/SquadData/" + name;
+            EXPECT_TRUE(exists(text(t + "/LeaderMesh"))) << name;
+            EXPECT_TRUE(exists(text(t + "/UnitMesh"))) << name;
+            EXPECT_TRUE(material(text(t + "/LeaderMat"))) << name;
+            EXPECT_TRUE(material(text(t + "/UnitMat"))) << name;
+            const std::string sound = text(t + "/MoveSound");
+            if (sound != "none")
+                EXPECT_TRUE(std::filesystem::exists(testpaths::gameDir() + "/media/sound/" + sound)) << name;
+        }
+        const std::set<std::string> groups = {"1H1", "1H2", "2HL2", "bow"};
+        for (const char* table : {"PweaponData", "SweaponData", "ShieldData"})
+        {
+            for (const std::string& item : data.childNames(std::string("StaticData/") + table))
+            {
+                const std::string path = std::string("StaticData/") + table + "/" + item;
+                EXPECT_TRUE(exists(text(path + "/Mesh"))) << item;
+                EXPECT_TRUE(material(text(path + "/Mat"))) << item;
+                if (std::string(table) != "ShieldData")
+                    EXPECT_EQ(groups.count(text(path + "/AniGroup")), 1u) << item;
+            }
         }
     }
 

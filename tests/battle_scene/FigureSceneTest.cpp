@@ -30,6 +30,8 @@ namespace
 void FigureSceneTest::SetUp()
 {
     BattleSceneTest::SetUp();
+    frameTimer = std::make_unique<FrameTimer>(counter);
+    models = std::make_unique<SquadModelManager>();
     stage = std::make_unique<FigureStage>(*env().sceneManager, *env().camera);
     nodesBefore = countNodes(env().sceneManager->getRootSceneNode());
     materialsBefore = countFadeCopies();
@@ -40,6 +42,8 @@ void FigureSceneTest::SetUp()
 void FigureSceneTest::TearDown()
 {
     stage.reset();
+    models.reset();
+    frameTimer.reset();
     BattleSceneTest::TearDown();
 }
 
@@ -58,4 +62,14 @@ void FigureSceneTest::expectNothingLeftBehind()
     EXPECT_TRUE(core->getParticleSystems().empty()) << "particle systems left";
     EXPECT_EQ(particles->getNumParticleSystems(), 0u);
     EXPECT_EQ(countFadeCopies(), materialsBefore) << "fade copies of materials left";
+}
+
+void FigureSceneTest::runModels(unsigned int totalMs, unsigned int stepMs)
+{
+    for (unsigned int t = 0; t < totalMs; t += stepMs)
+    {
+        counter.advanceMilliseconds(stepMs);
+        frameTimer->advance();
+        models->update(stepMs);
+    }
 }

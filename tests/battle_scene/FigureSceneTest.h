@@ -1,12 +1,16 @@
 #pragma once
 
 #include "battle_scene/FigureStage.h"
+#include "battle_scene/SquadModelManager.h"
+#include "core/FrameTimer.h"
 #include "support/BattleSceneTest.h"
+#include "support/ManualCounter.h"
 
 #include <memory>
 
-/// The battle scene's managers on the shared engine (BattleSceneTest) with a lit stage to look at figures.
-/// Everything the figures make must be gone again when a test ends (expectNothingLeftBehind).
+/// The battle scene's managers on the shared engine (BattleSceneTest) with the squad models' manager, a frame
+/// timer on a manual counter, and a lit stage to look at figures. Everything the figures make must be gone
+/// again when a test ends (expectNothingLeftBehind).
 class FigureSceneTest : public BattleSceneTest
 {
 protected:
@@ -22,6 +26,12 @@ protected:
     /// particle system and no fade copy of a material.
     void expectNothingLeftBehind();
 
+    /// Updates the models for totalMs in frames of stepMs (the frame timer moving with them).
+    void runModels(unsigned int totalMs, unsigned int stepMs = 20);
+
+    ManualCounter counter;
+    std::unique_ptr<FrameTimer> frameTimer;
+    std::unique_ptr<SquadModelManager> models;
     std::unique_ptr<FigureStage> stage;
 
 private:

@@ -35,17 +35,8 @@ namespace
         {
             FigureSceneTest::SetUp();
             battleMap->size = 20;
-            frameTimer = std::make_unique<FrameTimer>(counter);
-            models = std::make_unique<SquadModelManager>();
             writeArmoury();
             writeRecord(Record, "player", "Sword", "none", "RoundBlue");
-        }
-
-        void TearDown() override
-        {
-            models.reset();
-            frameTimer.reset();
-            FigureSceneTest::TearDown();
         }
 
         void set(const std::string& path, const std::string& value) { data->setString(path, value, true); }
@@ -97,11 +88,7 @@ namespace
                                        formation, soldiers);
         }
 
-        void run(SquadModel& squad, unsigned int totalMs, unsigned int stepMs = 20)
-        {
-            for (unsigned int t = 0; t < totalMs; t += stepMs)
-                models->update(stepMs);
-        }
+        void run(SquadModel&, unsigned int totalMs, unsigned int stepMs = 20) { runModels(totalMs, stepMs); }
 
         /// Frames until the squad's casualty has been taken off (or -1 after maxMs).
         int casualtyFrames(SquadModel& squad, unsigned int maxMs = 10000)
@@ -128,9 +115,6 @@ namespace
 
         static Ogre::Vector3 cellCentre(int x, int y) { return Ogre::Vector3((x - 9.5f) * 24.0f, 0.0f, (y - 9.5f) * 24.0f); }
 
-        ManualCounter counter;
-        std::unique_ptr<FrameTimer> frameTimer;
-        std::unique_ptr<SquadModelManager> models;
     };
 
     TEST_F(SquadModelTest, squadOnCellZeroZeroOfATwentyCellMapShouldStandAtMinus228)
