@@ -1,6 +1,7 @@
 #include "battle/BattleState.h"
 
 #include "battle/SquadManager.h"
+#include "battle/SquadScene.h"
 #include "battle/SubBattleState.h"
 #include "battle/TriggerManager.h"
 #include "core/DataLib.h"
@@ -11,10 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
-BattleState::BattleState()
-{
-    // SquadModelManager joins here: squadModelManager := SquadModelManager::getSingletonPtr().
-}
+BattleState::BattleState() : squadModels(SquadScene::getCurrent()) {}
 
 BattleState::~BattleState()
 {
@@ -53,7 +51,8 @@ void BattleState::exit()
     TriggerManager::getSingleton().runningBattle = nullptr;
     // Terrain joins here: Terrain::destroyScene().
     SquadManager::getSingleton().clear();
-    // SquadModelManager joins here: squadModelManager->destroyAll().
+    if (squadModels != nullptr)
+        squadModels->removeSquadModels();
     if (SoundSystem::exists())
     {
         SoundSystem& sound = SoundSystem::getSingleton();
@@ -68,7 +67,8 @@ void BattleState::update(unsigned long elapsedMs)
     // The top may pop or replace itself during its update: nothing of it is touched afterwards.
     if (!subStates.empty())
         subStates.back()->update(elapsedMs > INT_MAX ? INT_MAX : static_cast<int>(elapsedMs));
-    // SquadModelManager joins here: squadModelManager->update(elapsedMs) (squad models and billboards).
+    if (squadModels != nullptr)
+        squadModels->updateSquadModels(static_cast<unsigned int>(elapsedMs));
     if (changePending)
         GameStateManager::getSingleton().changeState(nextArgument, GameState::Story);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class SquadScene;
 class SubBattleState;
 
 /// The game state of a battle (state type 3): a stack of sub-states (loading, deployment, the turn rotation,
@@ -50,7 +51,8 @@ private:
     void deleteSubStates();
 
     std::vector<std::unique_ptr<SubBattleState>> subStates;
-    // SquadModelManager joins here: squadModelManager, taken at construction.
+    /// The squads' models, taken when the battle is made (none when the rules run without an engine).
+    SquadScene* squadModels;
     bool exiting = false;
     bool changePending = false;
     int requestedType = 0;

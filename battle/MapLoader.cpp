@@ -6,6 +6,7 @@
 #include "battle/Squad.h"
 #include "battle/SquadDataManager.h"
 #include "battle/SquadManager.h"
+#include "battle/SquadScene.h"
 #include "core/DataLib.h"
 #include "core/GameLog.h"
 #include "core/ScriptSystem.h"
@@ -241,10 +242,13 @@ void LoadSquadList(const std::string& listPath)
         // The dead flag is not saved: a squad without soldiers died before the save and stays dead.
         if (squad.getUnitNumber() <= 0)
             squad.markDead();
-        // SquadModelManager joins here: its model by SquadModelManager::createModel (id, record, modelId, gridX,
-        // gridY, direction, formation, squad.figureCount()), hidden when the squad is dead or the player's side
-        // (teamRelationIndex(1)) does not see it, then setFormation (formation, at once) and setDirection
-        // (direction).
+        if (SquadScene* scene = SquadScene::getCurrent())
+        {
+            scene->addSquadModel(id, record, modelId, gridX, gridY, direction, formation, squad.figureCount());
+            if (squad.isDead() || !squad.isViewBy(teamRelationIndex(1)))
+                scene->showSquadModel(modelId, false);
+            scene->arrangeSquadModel(modelId, formation, direction);
+        }
         data.setInt(record + "/Grapid", modelId, true);
         manager.nextModelId += 1;
     }
@@ -279,9 +283,12 @@ void LoadBattleSquads(bool isNew)
         data.setInt(record + "/WoundNum", 0, true);
         // Off the map until deployment places it.
         manager.reserveSquads.push_back(std::make_unique<Squad>(id, modelId, ReserveCell, ReserveCell));
-        // SquadModelManager joins here: its model by SquadModelManager::createModel (id, record, modelId, -10,
-        // -10, direction 0, formation 0, figureCount of the new squad), then setFormation (formation, at once)
-        // and setDirection (0).
+        if (SquadScene* scene = SquadScene::getCurrent())
+        {
+            scene->addSquadModel(id, record, modelId, ReserveCell, ReserveCell, 0, 0,
+                                 manager.reserveSquads.back()->figureCount());
+            scene->arrangeSquadModel(modelId, formation, 0);
+        }
         manager.nextModelId += 1;
     }
 }

@@ -8,6 +8,7 @@
 #include "battle/TriggerManager.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/CameraController.h"
+#include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -246,7 +247,7 @@ bool Core::startUp(bool fullScreen)
     gameManagers.push(squadDataManager, new SquadDataManager());
     gameManagers.push(squadManager, new SquadManager());
     gameManagers.push(battleMap, new BattleMap());
-    // SquadModelManager (with GUIBillBoardManager) joins here.
+    gameManagers.push(squadModelManager, new SquadModelManager());
     gameManagers.push(terrain, new Terrain(*battleMap));
     gameManagers.push(triggerManager, new TriggerManager());
     gameManagers.push(cameraController, new CameraController());

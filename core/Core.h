@@ -44,6 +44,7 @@ class SquadDataManager;
 class SquadManager;
 class TriggerManager;
 class Terrain;
+class SquadModelManager;
 
 /// The game program's application object: builds every manager in a fixed order, runs the frame loop,
 /// tears the shell down, and makes and destroys the particle systems for the rest of the game.
@@ -124,6 +125,7 @@ protected:
     ScriptSystem* scriptSystem = nullptr;
     SoundSystem* soundSystem = nullptr;
     GameStateManager* gameStateManager = nullptr;
+    SquadModelManager* squadModelManager = nullptr;
     DataLib* dataLib = nullptr;
     FrameTimer* frameTimer = nullptr;
     SquadDataManager* squadDataManager = nullptr;

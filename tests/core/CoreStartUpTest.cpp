@@ -2,6 +2,8 @@
 #include "battle/SquadDataManager.h"
 #include "battle/SquadManager.h"
 #include "battle/TriggerManager.h"
+#include "battle_scene/GUIBillBoardManager.h"
+#include "battle_scene/SquadModelManager.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -129,6 +131,17 @@ TEST_F(CoreStartUp, startUpShouldMakeCameraSceneAndClocks)
     EXPECT_FLOAT_EQ(FrameTimer::getSingleton().rate, 60.0f);
     EXPECT_NE(core->keyboard, nullptr);
     EXPECT_NE(core->mouse, nullptr);
+}
+
+TEST_F(CoreStartUp, startUpShouldMakeTheSquadModelsWithTheirBillboardsOnTheGamesCameraAndWindow)
+{
+    ASSERT_TRUE(SquadModelManager::exists());
+    EXPECT_TRUE(SquadModelManager::getSingleton().models.empty());
+    ASSERT_TRUE(GUIBillBoardManager::exists());
+    EXPECT_EQ(SquadModelManager::getSingleton().billboardManager, GUIBillBoardManager::getSingletonPtr());
+    EXPECT_EQ(GUIBillBoardManager::getSingleton().camera, core->camera);
+    EXPECT_EQ(GUIBillBoardManager::getSingleton().windowWidth, 1280);
+    EXPECT_EQ(GUIBillBoardManager::getSingleton().windowHeight, 720);
 }
 
 TEST_F(CoreStartUp, startUpShouldRegisterStoryDataAndStateLibrariesInTheOneLuaState)
