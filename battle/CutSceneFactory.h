@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CutScene;
+class Squad;
+
+/// Makes the cut scenes that move the 3-D models, for rules that do not know the engine. The scene side
+/// answers it and makes itself the current one; with none (the rules tested without an engine) every maker
+/// gives null, which `SquadManager::appendCutScene` ignores. Model ids are the squads' (`Squad::getModelId`);
+/// a "figures" value selects 1 the leader, 2 the soldiers, 3 all. World positions are (x, y, z) with y up.
+class CutSceneFactory
+{
+public:
+    struct Point
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+    };
+
+    virtual ~CutSceneFactory() = default;
+
+    static CutSceneFactory* getCurrent() { return current; }
+    static void setCurrent(CutSceneFactory* factory) { current = factory; }
+
+    /// Every maker returns a new link the caller owns, or null when the model id has no model (except
+    /// `makeSquadState`, which copes with a squad without one).
+    virtual CutScene* makeAnimation(int modelId, int figures, const std::string& animation, const std::string& sound,
+                                    const std::string& particleTemplate, bool loop, bool reset) = 0;
+    virtual CutScene* makeCombatPosition(int direction, int modelId, bool back) = 0;
+    virtual CutScene* makeDirection(int modelId, int direction) = 0;
+    virtual CutScene* makeEffect(int modelId, int figures, const std::string& particleTemplate,
+                                 const std::string& sound, unsigned int durationMs) = 0;
+    virtual CutScene* makeFormation(int modelId, int formation) = 0;
+    virtual CutScene* makeMapParticle(const Point& position, float fadeSeconds, const std::string& particleTemplate,
+                                      const std::string& sound) = 0;
+    /// path: cells (x, y), each one step from the one before, the first one step from the start cell.
+    virtual CutScene* makeMove(int modelId, const std::vector<std::pair<float, float>>& path, int startX,
+                               int startY) = 0;
+    /// name: a mesh (mode 0, with a trail; "NoMesh" for the trail alone) or a particle template (mode 1);
+    /// "none" flies nothing visible.
+    virtual CutScene* makeRanged(const Point& from, const Point& to, const std::string& name, int mode) = 0;
+    virtual CutScene* makeShowValue(int modelId, const std::string& text, float red, float green, float blue,
+                                    float alpha) = 0;
+    virtual CutScene* makeSquadDead(int modelId, int count) = 0;
+    /// kind 0: visibility (value not 0 shows); kind 1: the squad's particle entry particleName (value 1 adds
+    /// it, 2 starts it, 4 both).
+    virtual CutScene* makeSquadState(Squad& squad, int kind, const std::string& particleName, int value) = 0;
+    virtual CutScene* makeWeapen(int modelId, int secondary) = 0;
+
+    /// Where a squad's figures stand, for projectiles that leave from them: the leader's node position (none
+    /// once the leader died) and the soldiers'. False when the model id has no model.
+    virtual bool getFigurePositions(int modelId, bool& hasLeader, Point& leader, std::vector<Point>& soldiers) = 0;
+    /// The world centre of a cell at height 0.
+    virtual Point cellCentre(int x, int y) = 0;
+
+private:
+    static inline CutSceneFactory* current = nullptr;
+};
