@@ -1,6 +1,7 @@
 #include "battle/BattleState.h"
 
 #include "battle/SquadManager.h"
+#include "battle/MapScene.h"
 #include "battle/SquadScene.h"
 #include "battle/SubBattleState.h"
 #include "battle/TriggerManager.h"
@@ -49,7 +50,8 @@ void BattleState::exit()
     deleteSubStates();
     // The battle HUD joins here: GUISystem::destroyScene(5).
     TriggerManager::getSingleton().runningBattle = nullptr;
-    // Terrain joins here: Terrain::destroyScene().
+    if (MapScene* scene = MapScene::getCurrent())
+        scene->destroy();
     SquadManager::getSingleton().clear();
     if (squadModels != nullptr)
         squadModels->removeSquadModels();

@@ -21,6 +21,8 @@ public:
     virtual int addMapObject(int cellX, int cellY, const std::string& meshName) = 0;
     /// Starts a particle effect on a cell; its id, or 0 when it could not be placed.
     virtual int addMapParticle(int cellX, int cellY, const std::string& templateName) = 0;
+    /// Takes down what `build` and the two add operations made: the battle ends.
+    virtual void destroy() = 0;
 
 private:
     static inline MapScene* current = nullptr;

@@ -41,7 +41,8 @@ public:
     static const std::size_t GroundLayersParameter = 0;
 
     explicit Terrain(BattleMap& battleMap);
-    /// Frees memory only: at the end of the game the engine that held the scene is already gone.
+    /// Takes the scene down while the engine still runs (the game's managers go before it); made without an
+    /// engine, or outliving it, it only forgets the scene.
     ~Terrain() override;
 
     /// Builds the scene for the map now in the data store and centres the camera on it. A previous
@@ -76,6 +77,7 @@ public:
     /// the sky and the ambient light stay, the ids count on. After the engine has shut down (a battle still
     /// open when the game ends) it only forgets the scene.
     void destroyScene();
+    void destroy() override { destroyScene(); }
 
     void preRenderTargetUpdate(const Ogre::RenderTargetEvent& event) override;
     void postRenderTargetUpdate(const Ogre::RenderTargetEvent& event) override;

@@ -149,9 +149,10 @@ namespace
         EXPECT_EQ(guard->nameBoard->nameText->getTextColour(), MyGUI::Colour::Blue);
     }
 
-    TEST_F(SquadModelBattlefieldTest, battleShouldMoveTheModelsEachFrameAndDropThemWhenItEnds)
+    TEST_F(SquadModelBattlefieldTest, battleShouldMoveTheModelsEachFrameAndDropThemWithItsBattlefieldWhenItEnds)
     {
         ASSERT_TRUE(loadSampleMap());
+        ASSERT_TRUE(terrain->isBuilt());
         LoadBattleSquads(true);
         TriggerManager triggers;
         {
@@ -167,6 +168,8 @@ namespace
         }
         EXPECT_TRUE(models->models.empty());
         EXPECT_TRUE(models->billboardManager->billboards.empty());
+        EXPECT_FALSE(terrain->isBuilt()) << "the battlefield stood on after its battle";
+        EXPECT_TRUE(terrain->getMapObjects().empty());
     }
 
     TEST_F(SquadModelBattlefieldTest, battleShouldShowItsSquadsOnTheBattlefieldWhenPictured)

@@ -1,9 +1,11 @@
-// The battle scene's managers in the real start-up: a battlefield still standing when the game shuts down
+// The battle scene's managers in the real start-up: a battlefield with its squads still standing when the game shuts down
 // (the window closed during a battle) goes with its managers before the engine, and a marker freed after the
 // engine went finds nothing left to touch.
 #include "battle/BattleMap.h"
 #include "battle_scene/AreaMarker.h"
 #include "battle_scene/CameraController.h"
+#include "battle_scene/SquadModel.h"
+#include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
@@ -52,12 +54,30 @@ namespace
             EXPECT_EQ(terrain.addMapObject(6, 6, "Fir.mesh"), 1);
             EXPECT_EQ(terrain.addMapParticle(1, 6, "Effect/Flare"), 1);
             auto marker = std::make_unique<AreaMarker>("CUBE_BLUE", std::vector<int>{6, 1, 6, 2});
+
+            // A squad on the plateau, its figures glowing and walking, with its name plate over it.
+            const std::string record = "GameData/BattleData/SquadList/Guard";
+            const std::vector<std::pair<std::string, std::string>> fields = {
+                {"/Name", "王都近卫"}, {"/TeamId", "Team1"}, {"/LeaderMesh", "LightInfLeader.mesh"},
+                {"/LeaderMat", "Figure/Blue"}, {"/UnitMesh", "LightInfSoldier.mesh"}, {"/UnitMat", "Figure/Blue"},
+                {"/MoveSound", "march.mp3"}, {"/PweaponId", "none"}, {"/SweaponId", "none"}, {"/ShieldId", "none"}};
+            for (const auto& field : fields)
+                data.setString(record + field.first, field.second, true);
+            data.setInt(record + "/SquadType", 0, true);
+            data.setString("GameData/BattleData/Team/Team1/Relation", "player", true);
+            SquadModel* squad = SquadModelManager::getSingleton().createModel("Guard", record, 1, 3, 3, 0, 0, 4);
+            ASSERT_NE(squad, nullptr);
+            squad->addParticle("glow", "Effect/Flare", 3);
+            squad->startParticle("glow");
+            squad->setFormation(2, true);
             core.updateFrame(16);
             core.updateFrame(16);
 
             core.shutdown();
             EXPECT_FALSE(Terrain::exists()) << "the battle's managers go before the engine";
             EXPECT_FALSE(CameraController::exists());
+            EXPECT_FALSE(SquadModelManager::exists()) << "the squads' figures and plates go before the engine";
+            EXPECT_TRUE(core.getParticleSystems().empty());
             // A marker whose owner outlived the engine only forgets.
             marker.reset();
         }

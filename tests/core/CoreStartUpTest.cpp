@@ -239,7 +239,8 @@ TEST_F(CoreStartUp, startUpShouldRegisterEveryGameLibraryWithEachFunctionBehindT
     // Every library the game registers, with one function it must have; the battle's join as they come.
     // A start-up that makes a library's owner before the script system exists drops that library silently.
     const std::vector<std::pair<std::string, std::string>> libraries = {
-        {"GUI", "ShowText"}, {"DataLib", "GetData"}, {"StateLib", "BattleState"}};
+        {"GUI", "ShowText"},     {"DataLib", "GetData"},       {"StateLib", "BattleState"},
+        {"AVGLib", "AddSquad"}, {"TriggerLib", "AddTrigger"}};
     std::string check = "for library, known in pairs({";
     for (const auto& library : libraries)
         check += library.first + " = '" + library.second + "', ";
