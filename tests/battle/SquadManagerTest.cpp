@@ -36,15 +36,6 @@ namespace
             squadManager->reserveSquads.push_back(std::make_unique<Squad>(id, 0, -10, -10));
             return *squadManager->reserveSquads.back();
         }
-
-        SquadSpec at(int x, int y, const char* team = "Team1")
-        {
-            SquadSpec spec;
-            spec.x = x;
-            spec.y = y;
-            spec.team = team;
-            return spec;
-        }
     };
 
     TEST_F(SquadManagerTest, findShouldNeverReturnADeadSquadButFindReserveSquads)
