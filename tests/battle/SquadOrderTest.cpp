@@ -96,6 +96,18 @@ namespace
         EXPECT_TRUE(squadManager->squads.empty());
     }
 
+    TEST_F(SquadOrderTest, battleDeletedWithoutExitShouldDeleteThePendingChain)
+    {
+        enterBattle();
+        int deleted = 0;
+        squadManager->appendCutScene(new CountedCutScene("x", deleted));
+
+        states.reset();
+
+        EXPECT_EQ(1, deleted);
+        EXPECT_EQ(nullptr, squadManager->chainHead);
+    }
+
     // ---- Walking -------------------------------------------------------------------------------------------
 
     TEST_F(SquadOrderTest, moveAlongPathShouldBlockAtOnceWhenFirstCellIsNotNextToTheSquad)
