@@ -141,6 +141,23 @@ int SquadManager::getTeamSquadLeft(int team) const
     return left;
 }
 
+bool SquadManager::allReservePlaced() const
+{
+    for (const std::unique_ptr<Squad>& squad : reserveSquads)
+        if (squad->getGridX() < 0)
+            return false;
+    return true;
+}
+
+void SquadManager::commitReserve()
+{
+    while (!reserveSquads.empty())
+    {
+        squads.push_back(std::move(reserveSquads.back()));
+        reserveSquads.pop_back();
+    }
+}
+
 void SquadManager::clear()
 {
     // Links added by a trigger or a refused order would otherwise replay this battle's squads in the next;

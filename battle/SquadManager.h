@@ -40,6 +40,11 @@ public:
     /// Live squads of the team on the map; reserve squads do not count.
     int getTeamSquadLeft(int team) const;
 
+    /// Whether deployment has placed every reserve squad on a cell (grid x 0 or more); true for none.
+    bool allReservePlaced() const;
+    /// Moves the reserve squads to the end of the map's squads, the last reserve squad first.
+    void commitReserve();
+
     /// Deletes the chain under construction (its links may replay squads and models that go now), then every
     /// squad, the reserve's last first, then the map's last first.
     void clear();

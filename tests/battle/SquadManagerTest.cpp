@@ -104,6 +104,25 @@ namespace
         EXPECT_EQ(nullptr, squadManager->find("Guard"));
     }
 
+    TEST_F(SquadManagerTest, commitReserveShouldMoveThePlacedReserveLastFirstBehindTheMapSquads)
+    {
+        addSquad("Guard", at(1, 1));
+        EXPECT_TRUE(squadManager->allReservePlaced());
+        Squad& pikes = addReserve("Pikes");
+        Squad& lancers = addReserve("Lancers");
+        pikes.setPosition(0, 3);
+        EXPECT_FALSE(squadManager->allReservePlaced());
+        lancers.setPosition(2, 3);
+        EXPECT_TRUE(squadManager->allReservePlaced());
+
+        squadManager->commitReserve();
+
+        EXPECT_TRUE(squadManager->reserveSquads.empty());
+        ASSERT_EQ(3u, squadManager->squads.size());
+        EXPECT_EQ(&lancers, squadManager->squads[1].get());
+        EXPECT_EQ(&pikes, squadManager->squads[2].get());
+    }
+
     // ---- The loader builds the squads ----------------------------------------------------------------------
 
     class SquadLoadTest : public BattleFlowTest
