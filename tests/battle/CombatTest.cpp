@@ -207,6 +207,27 @@ namespace
                   takeAll());
     }
 
+    // Fault mended: a "UnitDead" trigger that changed the game state deleted the battle's squads while the fight
+    // still went on with them.
+    TEST_F(CombatTest, stateChangeAskedForByAUnitDeadTriggerShouldWaitUntilTheFightIsOver)
+    {
+        enterBattle();
+        Squad& attacker = fighter("Guard", 2, 2, "Team1", 20, {{ModifierAttribute::Attack, 200.0f}});
+        Squad& target = fighter("Wolf", 2, 3, "Team2", 10, {});
+        triggers->activateTrigger(triggers->addTrigger("UnitDead", "test_trigger.lua", "tomenu",
+                                                       "GameData/BattleData/TriggerContext"));
+        recordScenes();
+
+        EXPECT_TRUE(squadManager->meleeCombat(&attacker, &target));
+
+        EXPECT_EQ("to menu", traced());
+        EXPECT_EQ(GameState::Menu, states->currentType());
+        // The fight ended before the battle went: the attacker's head start was taken off again.
+        EXPECT_EQ(1u, modifiers("Guard").size());
+        EXPECT_TRUE(squadManager->squads.empty());
+        EXPECT_EQ(nullptr, squadManager->chainHead);
+    }
+
     // Fault mended: a "BattleInfo" that is no format of one number threw in the middle of melee and left the
     // attacker's initiative bonus in its record.
     TEST_F(CombatTest, meleeShouldShowTheBareNumberAndDropTheBonusWhenBattleInfoIsNoFormat)
