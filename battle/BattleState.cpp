@@ -1,5 +1,6 @@
 #include "battle/BattleState.h"
 
+#include "battle/CutScene.h"
 #include "battle/SquadManager.h"
 #include "battle/MapScene.h"
 #include "battle/SquadScene.h"
@@ -18,6 +19,10 @@ BattleState::BattleState() : squadModels(SquadScene::getCurrent()) {}
 BattleState::~BattleState()
 {
     deleteSubStates();
+    // A battle deleted without exit() (the program ends in it) still takes the replay it left unplayed: its
+    // links hold the squad models, which go before the squad registry does.
+    if (SquadManager::exists())
+        delete SquadManager::getSingleton().takeChain();
     // Only a pointer to this battle is dropped, and only where it still lives: a battle deleted without exit()
     // must not stay reachable through "ChangeState".
     if (TriggerManager::exists() && TriggerManager::getSingleton().runningBattle == this)

@@ -51,6 +51,11 @@ public:
     virtual CutScene* makeSquadState(Squad& squad, int kind, const std::string& particleName, int value) = 0;
     virtual CutScene* makeWeapen(int modelId, int secondary) = 0;
 
+    /// Takes a particle entry off the model's figures at once, not through a chain ("RemoveParticle"): a
+    /// replay of its "ApplyParticle" still waiting in a chain then finds the entry gone and does nothing. An
+    /// unknown model or name changes nothing.
+    virtual void removeParticle(int modelId, const std::string& particleName) = 0;
+
     /// Where a squad's figures stand, for projectiles that leave from them: the leader's node position (none
     /// once the leader died) and the soldiers'. False when the model id has no model.
     virtual bool getFigurePositions(int modelId, bool& hasLeader, Point& leader, std::vector<Point>& soldiers) = 0;

@@ -8,6 +8,8 @@
 #include "core/GameLog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -266,6 +268,114 @@ int Squad::figureCount() const
     // The raw type, not getType(): only line infantry (0) counts its soldiers beyond the first.
     const long long count = readInt("Type") == 0 ? (soldiers - 1) / 10 : (soldiers + 9) / 10;
     return static_cast<int>(std::clamp<long long>(count, 0, maxFigures));
+}
+
+int Squad::getWoundNumber() const
+{
+    return std::clamp(readInt("WoundNum"), 0, std::max(0, getUnitNumber()));
+}
+
+int Squad::rollDie()
+{
+    const int die = std::rand() % 20;
+    if (die == 19)
+        return die + 100;
+    if (die == 0)
+        return die - 100;
+    return die;
+}
+
+std::vector<int> Squad::rollAttacks(bool ranged, bool counter, Direction attackDirection) const
+{
+    const float value = getAttribute(attackDirection, ranged ? ModifierAttribute::RangedAttack
+                                                             : ModifierAttribute::Attack);
+    const int base = static_cast<int>(std::floor(value + 0.5f));
+    const int soldiers = std::max(0, getUnitNumber());
+    const int wounded = getWoundNumber();
+    int strikers = soldiers;
+    if (counter)
+        strikers = static_cast<int>(static_cast<float>(soldiers) *
+                                    getAttribute(attackDirection, ModifierAttribute::Conter));
+    strikers = std::clamp(strikers, 0, soldiers);
+    std::vector<int> rolls;
+    const int healthy = std::min(strikers, soldiers - wounded);
+    for (int i = 0; i < healthy; ++i)
+        rolls.push_back(base + rollDie());
+    const int woundedStrikers = std::min(strikers - healthy, wounded);
+    if (woundedStrikers > 0)
+    {
+        const int woundedBase =
+            static_cast<int>(static_cast<float>(base) * getAttribute(attackDirection, ModifierAttribute::Injury));
+        for (int i = 0; i < woundedStrikers; ++i)
+            rolls.push_back(woundedBase + rollDie());
+    }
+    return rolls;
+}
+
+void Squad::takeAttacks(Direction attackDirection, bool ranged, const std::vector<int>& rolls)
+{
+    const float value = getAttribute(attackDirection, ranged ? RangedDefence : ModifierAttribute::Defence);
+    const int def = static_cast<int>(std::floor(value + 0.5f));
+    const int woundedDef =
+        static_cast<int>(static_cast<float>(def) * getAttribute(attackDirection, ModifierAttribute::Injury));
+    int soldiers = std::max(0, getUnitNumber());
+    int wounded = getWoundNumber();
+    int healthy = soldiers - wounded;
+    int injury = 0;
+    DataLib::getSingleton().getInt("StaticData/SoilderData/" + readString("SoilderId") + "/Injury", injury);
+    const bool canWound = injury != 0;
+
+    int standingHealthy = 0;
+    int standingWounded = 0;
+    int k = 1;
+    size_t i = 0;
+    bool wiped = false;
+    while (i < rolls.size())
+    {
+        if (k > soldiers)
+        {
+            // Every soldier was attacked once: the rolls left go round the survivors again.
+            soldiers = standingHealthy + standingWounded;
+            wounded = standingWounded;
+            healthy = standingHealthy;
+            standingHealthy = 0;
+            standingWounded = 0;
+            k = 1;
+            if (soldiers == 0)
+            {
+                wiped = true;
+                break;
+            }
+        }
+        if (k <= healthy)
+        {
+            if (rolls[i++] <= def + 10)
+                ++standingHealthy;
+            else if (canWound && i < rolls.size())
+            {
+                if (rolls[i++] <= def + 10)
+                    ++standingWounded;
+            }
+        }
+        else if (rolls[i++] <= woundedDef + 10)
+            ++standingWounded;
+        ++k;
+    }
+    if (!wiped)
+    {
+        if (k <= healthy)
+        {
+            standingHealthy += healthy - k + 1;
+            standingWounded += wounded;
+        }
+        else
+            standingWounded += soldiers - k + 1;
+    }
+    DataLib& data = DataLib::getSingleton();
+    data.setInt(dataPath + "/UnitNumber", standingHealthy + standingWounded, true);
+    data.setInt(dataPath + "/WoundNum", standingWounded, true);
+    if (standingHealthy + standingWounded == 0)
+        dead = true;
 }
 
 void Squad::setViewBy(int byTeam)

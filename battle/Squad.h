@@ -5,6 +5,7 @@
 #include "battle/RelationSlot.h"
 
 #include <string>
+#include <vector>
 
 /// One squad of the running battle over its record at "GameData/BattleData/SquadList/" + id.
 ///
@@ -73,6 +74,23 @@ public:
     /// How many soldier figures the squad's model shows beside its leader: one per ten soldiers (line
     /// infantry, type 0, counts the soldiers beyond the first), at most the model's four places. Never stored.
     int figureCount() const;
+
+    /// Soldiers alive and, of them, the wounded, as combat counts them: "UnitNumber" never below 0 and
+    /// "WoundNum" within 0 .. soldiers, so a script that wrote more wounded than soldiers cannot make the
+    /// squad strike or fall more often than it has men.
+    int getWoundNumber() const;
+
+    /// One die of the battle: the standard generator's next value modulo 20, where a 19 counts 100 more and a
+    /// 0 counts 100 less.
+    static int rollDie();
+    /// The squad's attack rolls against an opponent in attackDirection, healthy soldiers first (base + die),
+    /// then the wounded with the base scaled by Injury; as a counter-strike only the Conter share strikes.
+    std::vector<int> rollAttacks(bool ranged, bool counter, Direction attackDirection) const;
+    /// Takes a list of rolls soldier by soldier (healthy first), each saved when it is at most the defence
+    /// + 10; a hit on a soldier of a woundable type only wounds him when the next roll is saved. Rolls left
+    /// after every soldier was attacked start again on the survivors. Writes "UnitNumber" and "WoundNum"; a
+    /// squad left without soldiers is dead.
+    void takeAttacks(Direction attackDirection, bool ranged, const std::vector<int>& rolls);
 
     /// The team's side now sees the squad (flag and key).
     void setViewBy(int team);

@@ -1,7 +1,105 @@
 #include "battle/SquadManager.h"
 
+#include "battle/BattleMap.h"
+#include "battle/CombineCutScene.h"
+#include "battle/CutScene.h"
+#include "battle/CutSceneFactory.h"
+#include "battle/ModifierAttribute.h"
+#include "battle/ModifierType.h"
+#include "battle/ModifierValues.h"
+#include "battle/MoveFlags.h"
 #include "battle/RelationSlot.h"
 #include "battle/Squad.h"
+#include "battle/SquadDataManager.h"
+#include "battle/TriggerManager.h"
+#include "core/DataLib.h"
+#include "core/GameLog.h"
+#include "core/ScriptSystem.h"
+#include "core/StringTable.h"
+#include "states/GameStateChangeGuard.h"
+#include "states/GameStateManager.h"
+
+#include <boost/format.hpp>
+
+#include <cstdlib>
+#include <optional>
+
+namespace
+{
+    const std::string skillTable = "StaticData/SkillData/";
+
+    // The colour of every combat text over a squad.
+    constexpr float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+
+    // A script run by an order may ask for a change of game state ("StateLib"); while the order still uses its
+    // squads the change waits, so the battle and its squads are not deleted under it. Without a state machine
+    // (the rules on their own) there is nothing to hold.
+    class OrderGuard
+    {
+    public:
+        OrderGuard()
+        {
+            if (GameStateManager::exists())
+                guard.emplace();
+        }
+
+    private:
+        std::optional<GameStateChangeGuard> guard;
+    };
+
+    int distance(int ax, int ay, int bx, int by) { return std::abs(ax - bx) + std::abs(ay - by); }
+
+    Direction stepDirection(int fromX, int fromY, int toX, int toY)
+    {
+        if (toX < fromX)
+            return Direction::West;
+        if (toX > fromX)
+            return Direction::East;
+        return toY > fromY ? Direction::South : Direction::North;
+    }
+
+    // The losses over a squad: "BattleInfo" is a format of one number. A text that is no such format (a
+    // missing key reads as the key itself) is logged and the number shown alone, so a slip in the string
+    // table cannot break off a fight half-way.
+    std::string lossText(int lost)
+    {
+        const std::string format = StringTable::getSingleton().getString("BattleInfo");
+        try
+        {
+            return (boost::format(format) % lost).str();
+        }
+        catch (const boost::io::format_error& error)
+        {
+            GameLog::critical("The string \"BattleInfo\" (\"" + format + "\") is no format of one number: " +
+                              error.what());
+            return std::to_string(lost);
+        }
+    }
+
+    // Melee's head start for the attacker, taken away again however the fight ends.
+    class InitiativeBonus
+    {
+    public:
+        explicit InitiativeBonus(const Squad& squad) : path(squad.getDataPath())
+        {
+            ModifierValues values;
+            values.type = ModifierType::Additive;
+            values.initiative = 2.0f;
+            SquadDataManager::getSingleton().addModifier(path, &values, entry);
+        }
+        ~InitiativeBonus()
+        {
+            if (!entry.empty())
+                SquadDataManager::getSingleton().removeModifier(path, entry);
+        }
+        InitiativeBonus(const InitiativeBonus&) = delete;
+        InitiativeBonus& operator=(const InitiativeBonus&) = delete;
+
+    private:
+        std::string path;
+        std::string entry;
+    };
+}
 
 SquadManager::SquadManager() = default;
 
@@ -43,10 +141,365 @@ int SquadManager::getTeamSquadLeft(int team) const
     return left;
 }
 
+bool SquadManager::allReservePlaced() const
+{
+    for (const std::unique_ptr<Squad>& squad : reserveSquads)
+        if (squad->getGridX() < 0)
+            return false;
+    return true;
+}
+
+void SquadManager::commitReserve()
+{
+    while (!reserveSquads.empty())
+    {
+        squads.push_back(std::move(reserveSquads.back()));
+        reserveSquads.pop_back();
+    }
+}
+
 void SquadManager::clear()
 {
+    // Links added by a trigger or a refused order would otherwise replay this battle's squads in the next;
+    // they go while the squads and their models still exist.
+    delete takeChain();
     while (!reserveSquads.empty())
         reserveSquads.pop_back();
     while (!squads.empty())
         squads.pop_back();
+}
+
+void SquadManager::appendCutScene(CutScene* scene)
+{
+    if (scene == nullptr)
+        return;
+    if (chainHead == nullptr)
+        chainHead = scene;
+    else
+        chainTail->setNext(scene);
+    // A whole chain may come (one taken earlier): the tail is its last link, not its head.
+    chainTail = scene->last();
+}
+
+CutScene* SquadManager::takeChain()
+{
+    CutScene* head = chainHead;
+    chainHead = nullptr;
+    chainTail = nullptr;
+    return head;
+}
+
+void SquadManager::moveAlongPath(Squad* squad, std::vector<int> path, unsigned int& flags, unsigned int& steps)
+{
+    steps = 0;
+    if (squad == nullptr)
+        return;
+    const BattleMap& map = BattleMap::getSingleton();
+    DataLib& data = DataLib::getSingleton();
+    const std::string& record = squad->getDataPath();
+    while ((steps + 1) * 2 <= path.size())
+    {
+        if ((flags & (MoveFlags::SpottedEnemy | MoveFlags::Revealed)) != 0)
+            return;
+        const int x = path[steps * 2];
+        const int y = path[steps * 2 + 1];
+        const int fromX = squad->getGridX();
+        const int fromY = squad->getGridY();
+        if (distance(fromX, fromY, x, y) != 1 || x < 0 || !map.isPassable(x, y) ||
+            squadAt(x, y, squad->getTeam(), false) != nullptr)
+        {
+            flags |= MoveFlags::Blocked;
+            return;
+        }
+        const float apLeft = squad->getActionPoint();
+        std::string horse;
+        data.getString(record + "/HorseId", horse);
+        const float cost = horse == "none" ? map.getInfantryApCost(x, y) : map.getCavalryApCost(x, y);
+        if (cost > apLeft)
+        {
+            flags |= MoveFlags::Blocked;
+            return;
+        }
+        squad->setPosition(x, y);
+        data.setFloat(record + "/ActionPoint", apLeft - cost, true);
+        squad->setDirection(stepDirection(fromX, fromY, x, y));
+        spot(*squad, x, y, flags);
+        ++steps;
+    }
+}
+
+void SquadManager::spot(Squad& mover, int x, int y, unsigned int& flags)
+{
+    const RelationSlot side = teamRelationIndex(mover.getTeam());
+    const Direction facing = mover.getDirection();
+    CutSceneFactory* scenes = CutSceneFactory::getCurrent();
+    for (const std::unique_ptr<Squad>& other : squads)
+    {
+        // A fallen squad is no news: spotting it would stop the walk and show a model that is gone.
+        if (other->isDead() || teamRelationIndex(other->getTeam()) == side)
+            continue;
+        const int d = distance(x, y, other->getGridX(), other->getGridY());
+        const RelationSlot otherSide = teamRelationIndex(other->getTeam());
+        if (!other->isViewBy(side))
+        {
+            const int detection = static_cast<int>(mover.getAttribute(facing, ModifierAttribute::Detection));
+            const int covert = static_cast<int>(other->getAttribute(facing, ModifierAttribute::Covert));
+            if (d <= detection - covert)
+            {
+                other->setViewBy(mover.getTeam());
+                flags |= MoveFlags::SpottedEnemy;
+                if (side == RelationSlot::Player && scenes != nullptr)
+                    appendCutScene(scenes->makeSquadState(*other, 0, "none", 1));
+            }
+        }
+        if (!mover.isViewBy(otherSide))
+        {
+            const int covert = static_cast<int>(mover.getAttribute(facing, ModifierAttribute::Covert));
+            const int detection = static_cast<int>(other->getAttribute(facing, ModifierAttribute::Detection));
+            if (d <= detection - covert)
+            {
+                mover.setViewBy(other->getTeam());
+                mover.setAmbushBy(other->getTeam());
+                if (side != RelationSlot::Player)
+                {
+                    flags |= MoveFlags::Revealed;
+                    if (scenes != nullptr)
+                        appendCutScene(scenes->makeSquadState(mover, 0, "none", 1));
+                }
+            }
+        }
+    }
+}
+
+CutScene* SquadManager::useSkill(Squad* caster, Squad* target, const std::string& skillId)
+{
+    if (caster == nullptr || target == nullptr)
+        return nullptr;
+    DataLib& data = DataLib::getSingleton();
+    const std::string skill = skillTable + skillId;
+    const std::string entry = caster->getDataPath() + "/SkillTable/" + skillId;
+    int coolDown = 0;
+    if (!data.getInt(entry + "/CoolDown", coolDown) || coolDown > 0)
+        return nullptr;
+    int apType = 0;
+    if (!data.getInt(skill + "/APType", apType))
+        return nullptr;
+    float cost = 0.0f;
+    data.getFloat(skill + "/APCost", cost);
+    const float apLeft = caster->getActionPoint();
+    const float total = apType == 2 ? std::max(apLeft, cost) : cost + caster->getApSurcharge(apType);
+    if (total > apLeft)
+        return nullptr;
+    int type = 0;
+    data.getInt(skill + "/Type", type);
+    if (type == 0 || type == 5 || type == 6)
+        return nullptr;
+    int maxRange = 0;
+    int minRange = 0;
+    data.getInt(skill + "/MaxRange", maxRange);
+    data.getInt(skill + "/MinRange", minRange);
+    if (type == 7)
+    {
+        std::string weapon;
+        data.getString(caster->getDataPath() + "/SweaponId", weapon);
+        if (weapon == "none")
+            return nullptr;
+        int weaponMax = 0;
+        int weaponMin = 0;
+        data.getInt("StaticData/SweaponData/" + weapon + "/MaxRange", weaponMax);
+        data.getInt("StaticData/SweaponData/" + weapon + "/MinRange", weaponMin);
+        maxRange += weaponMax;
+        minRange += weaponMin;
+    }
+    const int d = distance(caster->getGridX(), caster->getGridY(), target->getGridX(), target->getGridY());
+    if (d > maxRange || d < minRange)
+        return nullptr;
+
+    std::string script;
+    data.getString(skill + "/Script", script);
+    const std::string context = entry + "/ScriptContext";
+    data.setInt(context + "/skillcast", 0, true);
+    data.setString(context + "/skillcaster", caster->getId(), true);
+    data.setString(context + "/skillcasterpath", caster->getDataPath(), true);
+    data.setString(context + "/skilltarget", target->getId(), true);
+    data.setString(context + "/skilltargetpath", target->getDataPath(), true);
+    const OrderGuard guard;
+    if (!ScriptSystem::getSingleton().callScriptFunction(script, "useskill", context))
+        return nullptr;
+    int cast = 0;
+    data.getInt(context + "/skillcast", cast);
+    if (cast == 1)
+    {
+        data.setFloat(caster->getDataPath() + "/ActionPoint", apLeft - total, true);
+        if (apType == 0)
+            data.setFloat(caster->getDataPath() + "/APSetup", caster->getApSurcharge(0) + 2.0f, true);
+        else
+            data.setFloat(caster->getDataPath() + "/APBattle", caster->getApSurcharge(apType) + 2.0f, true);
+        int skillCoolDown = 0;
+        data.getInt(skill + "/CoolDown", skillCoolDown);
+        data.setInt(entry + "/CoolDown", skillCoolDown, true);
+    }
+    return takeChain();
+}
+
+void SquadManager::resolveStrike(Squad& defender, Direction direction, bool ranged, const std::vector<int>& rolls)
+{
+    CutSceneFactory* scenes = CutSceneFactory::getCurrent();
+    const int figuresBefore = defender.figureCount();
+    const int soldiersBefore = defender.getUnitNumber();
+    defender.takeAttacks(direction, ranged, rolls);
+    const int figuresAfter = defender.figureCount();
+    const int soldiersAfter = defender.getUnitNumber();
+    const int model = defender.getModelId();
+    if (figuresAfter < figuresBefore && scenes != nullptr)
+        appendCutScene(scenes->makeSquadDead(model, figuresBefore - figuresAfter));
+    if (defender.isDead())
+    {
+        if (scenes != nullptr)
+        {
+            appendCutScene(scenes->makeSquadState(defender, 0, "none", 0));
+            appendCutScene(scenes->makeShowValue(model, StringTable::getSingleton().getString("SquadDead"), red[0],
+                                                 red[1], red[2], red[3]));
+        }
+        TriggerManager::getSingleton().fireUnitDead(defender);
+    }
+    else if (scenes != nullptr)
+        appendCutScene(scenes->makeShowValue(model, lossText(soldiersBefore - soldiersAfter), red[0], red[1], red[2],
+                                             red[3]));
+}
+
+bool SquadManager::meleeCombat(Squad* attacker, Squad* target)
+{
+    const OrderGuard guard;
+    CutSceneFactory* scenes = CutSceneFactory::getCurrent();
+    const int attackerModel = attacker->getModelId();
+    const int targetModel = target->getModelId();
+    const Direction dir = attacker->getGridX() == target->getGridX() && attacker->getGridY() == target->getGridY()
+                              ? attacker->getDirection()
+                              : directionToward(attacker->getGridX(), attacker->getGridY(), target->getGridX(),
+                                                target->getGridY());
+    const Direction back = oppositeDirection(dir);
+    if (dir != attacker->getDirection())
+    {
+        attacker->setDirection(dir);
+        if (scenes != nullptr)
+            appendCutScene(scenes->makeDirection(attackerModel, static_cast<int>(dir)));
+    }
+    {
+        const InitiativeBonus bonus(*attacker);
+        if (scenes != nullptr)
+        {
+            appendCutScene(scenes->makeWeapen(attackerModel, 0));
+            appendCutScene(scenes->makeWeapen(targetModel, 0));
+            appendCutScene(scenes->makeCombatPosition(static_cast<int>(dir), attackerModel, false));
+        }
+        const Direction targetFacing = target->getDirection();
+        if (scenes != nullptr)
+            appendCutScene(scenes->makeDirection(targetModel, static_cast<int>(back)));
+
+        const float attackerInitiative = attacker->getAttribute(attacker->getDirection(), ModifierAttribute::Initiative);
+        const float targetInitiative = target->getAttribute(target->getDirection(), ModifierAttribute::Initiative);
+        const bool targetFirst = targetInitiative > attackerInitiative;
+        Squad* order[2] = {attacker, target};
+        if (targetFirst)
+            std::swap(order[0], order[1]);
+        for (Squad* striker : order)
+        {
+            Squad* defender = striker == attacker ? target : attacker;
+            const bool strikerIsTarget = striker == target;
+            if (scenes != nullptr)
+                appendCutScene(scenes->makeAnimation(striker->getModelId(), striker->getType() == 0 ? 3 : 2, "Attack",
+                                                     "attack.mp3", "none", false, true));
+            const std::vector<int> rolls = striker->rollAttacks(false, strikerIsTarget, strikerIsTarget ? back : dir);
+            if (rolls.empty())
+                continue;
+            resolveStrike(*defender, strikerIsTarget ? dir : back, false, rolls);
+        }
+        if (scenes != nullptr)
+        {
+            if (!attacker->isDead())
+                appendCutScene(scenes->makeCombatPosition(static_cast<int>(dir), attackerModel, true));
+            if (!target->isDead())
+                appendCutScene(scenes->makeDirection(targetModel, static_cast<int>(targetFacing)));
+        }
+    }
+    return true;
+}
+
+bool SquadManager::rangedAttack(Squad* attacker, Squad* target)
+{
+    const OrderGuard guard;
+    if (CutSceneFactory* scenes = CutSceneFactory::getCurrent())
+        appendCutScene(scenes->makeWeapen(attacker->getModelId(), 1));
+    missile(attacker, target->getGridX(), target->getGridY(), 3, "none", "Attack", "Ranged.mp3", 0, "NoMesh", "none",
+            "none");
+    const std::vector<int> rolls = attacker->rollAttacks(true, false, attacker->getDirection());
+    if (rolls.empty())
+        return false;
+    resolveStrike(*target, target->getDirection(), true, rolls);
+    return true;
+}
+
+bool SquadManager::magicAttack(int count, Squad* target, float power)
+{
+    const OrderGuard guard;
+    std::vector<int> rolls;
+    for (int i = 0; i < count; ++i)
+        rolls.push_back(static_cast<int>(static_cast<float>(Squad::rollDie()) + power));
+    if (rolls.empty())
+        return false;
+    resolveStrike(*target, target->getDirection(), true, rolls);
+    return true;
+}
+
+void SquadManager::missile(Squad* shooter, int x, int y, int figures, const std::string& particle,
+                           const std::string& animation, const std::string& sound, int mode,
+                           const std::string& projectile, const std::string& impact, const std::string& impactSound)
+{
+    CutSceneFactory* scenes = CutSceneFactory::getCurrent();
+    const int model = shooter->getModelId();
+    if (x != shooter->getGridX() || y != shooter->getGridY())
+    {
+        const Direction dir = directionToward(shooter->getGridX(), shooter->getGridY(), x, y);
+        if (dir != shooter->getDirection())
+        {
+            shooter->setDirection(dir);
+            if (scenes != nullptr)
+                appendCutScene(scenes->makeDirection(model, static_cast<int>(dir)));
+        }
+    }
+    // Without a scene there is nothing to replay, and no figure to shoot from.
+    if (scenes == nullptr)
+        return;
+    appendCutScene(scenes->makeAnimation(model, figures, animation, sound, particle, false, true));
+    auto* volley = new CombineCutScene();
+    const CutSceneFactory::Point centre = scenes->cellCentre(x, y);
+    bool hasLeader = false;
+    CutSceneFactory::Point leader;
+    std::vector<CutSceneFactory::Point> soldiers;
+    const auto shoot = [&](CutSceneFactory::Point from) {
+        from.y += 4.0f;
+        const int r1 = std::rand() % 24;
+        const int r2 = std::rand() % 24;
+        CutSceneFactory::Point to;
+        to.x = centre.x - 12.0f + static_cast<float>(r2);
+        to.z = centre.z - 12.0f + static_cast<float>(r1);
+        CutScene* flight = scenes->makeRanged(from, to, projectile, mode);
+        CutScene* landing = impact == "none" ? nullptr : scenes->makeMapParticle(to, 1.0f, impact, impactSound);
+        if (flight == nullptr)
+            flight = landing;
+        else if (landing != nullptr)
+            flight->setNext(landing);
+        volley->addChild(flight);
+    };
+    if (scenes->getFigurePositions(model, hasLeader, leader, soldiers))
+    {
+        // A squad whose leader fell shoots from its soldiers alone.
+        if ((figures & 1) != 0 && hasLeader)
+            shoot(leader);
+        if ((figures & 2) != 0)
+            for (const CutSceneFactory::Point& soldier : soldiers)
+                shoot(soldier);
+    }
+    appendCutScene(volley);
 }

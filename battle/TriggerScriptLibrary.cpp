@@ -1,5 +1,6 @@
 #include "battle/TriggerScriptLibrary.h"
 
+#include "battle/LuaArgs.h"
 #include "battle/SquadDataManager.h"
 #include "battle/TriggerManager.h"
 #include "core/LuaBarrier.h"
@@ -7,8 +8,6 @@
 
 #include <lua.hpp>
 
-#include <climits>
-#include <cmath>
 #include <string>
 
 // Lua raises argument errors with longjmp, which would skip the destructors of C++ objects in the raising
@@ -16,34 +15,9 @@
 // functions that raise nothing.
 namespace
 {
-    struct Text
-    {
-        const char* data = nullptr;
-        size_t length = 0;
-
-        std::string str() const { return std::string(data, length); }
-    };
-
-    Text checkText(lua_State* state, int index)
-    {
-        Text text;
-        text.data = luaL_checklstring(state, index, &text.length);
-        return text;
-    }
-
-    // Toward zero, and within int: a script's 2.7 is 2, and no number makes the conversion undefined.
-    int truncated(lua_Number number)
-    {
-        if (std::isnan(number))
-            return 0;
-        if (number >= static_cast<lua_Number>(INT_MAX))
-            return INT_MAX;
-        if (number <= static_cast<lua_Number>(INT_MIN))
-            return INT_MIN;
-        return static_cast<int>(number);
-    }
-
-    void pushText(lua_State* state, const std::string& text) { lua_pushlstring(state, text.data(), text.size()); }
+    using Text = LuaArgs::Text;
+    const auto checkText = LuaArgs::text;
+    const auto pushText = LuaArgs::push;
 
     void addTrigger(lua_State* state, Text type, Text function)
     {
@@ -137,7 +111,7 @@ namespace
 
     int luaChangeState(lua_State* state)
     {
-        const int type = truncated(luaL_checknumber(state, 1));
+        const int type = LuaArgs::integer(state, 1);
         const Text argument = checkText(state, 2);
         changeState(type, argument);
         return 0;

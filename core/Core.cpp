@@ -6,6 +6,8 @@
 #include "battle/SquadDataManager.h"
 #include "battle/SquadManager.h"
 #include "battle/TriggerManager.h"
+#include "battle/CommonScriptLibrary.h"
+#include "battle/SkillScriptLibrary.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/CameraController.h"
 #include "battle_scene/SquadModelManager.h"
@@ -254,7 +256,12 @@ bool Core::startUp(bool fullScreen)
 
     // Step 23, in this order: the Lua libraries "TriggerLib", "ScriptCommonLib", "SkillLib".
     TriggerScriptLibrary::registerLibrary(scriptSystem->getLuaState());
-    // "ScriptCommonLib" and "SkillLib" join here.
+    CommonScriptLibrary::registerLibrary(scriptSystem->getLuaState());
+    CommonScriptLibrary::setCameraMover([](float x, float z) {
+        if (CameraController::exists())
+            CameraController::getSingleton().setLookAt(x, z);
+    });
+    SkillScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 24: the game-state machine (library "StateLib") with the factories of its three states, then the
     // menu with the logo.

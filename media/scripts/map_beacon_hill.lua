@@ -6,11 +6,10 @@
 --   the hill is held until the relief is near (the end of the round of turn TurnsToHold): won, on to chapter 3;
 --   the Iron Wolf vanguard loses its last squad: won as well;
 --   the player loses the last of their own squads: lost, and the second chapter begins again.
--- The trigger functions read their parameters at the map script's context path with DataLib.
+-- The trigger functions read their parameters relative to their context (the map script's) with ScriptCommonLib.
 
 local MapData = 'GameData/BattleData/MapData/'
 local SquadList = 'GameData/BattleData/SquadList/'
-local Context = MapData .. 'MapScript/ScriptContext'
 local Result = 'GameData/StoryData/Chapter2/BattleResult'
 
 -- The squads of each side. The player's are the garrison on the hill and the three the second chapter gives.
@@ -82,8 +81,8 @@ end
 
 -- A side's turn is over ("trun": the player's turn counter, "team": the side).
 function onturnend()
-    local turn = DataLib.GetData(Context .. '/trun', 'I')
-    local team = DataLib.GetData(Context .. '/team', 'I')
+    local turn = ScriptCommonLib.GetInt('trun')
+    local team = ScriptCommonLib.GetInt('team')
     if team == LastTeam and turn >= DataLib.GetData(MapData .. 'Beacon/TurnsToHold', 'I') then
         -- The relief's banners come over the southern ridge: the beacon is lit and the hill is held.
         DataLib.SetData(MapData .. 'Beacon/Lit', 'I', 1)
@@ -93,7 +92,7 @@ end
 
 -- A squad has lost its last soldier ("squad": its id).
 function onunitdead()
-    local dead = DataLib.GetData(Context .. '/squad', 'S')
+    local dead = ScriptCommonLib.GetString('squad')
     if isIn(WolfSquads, dead) and allFallen(WolfSquads) then
         endBattle('routed', 'Chapter3.lua')
     elseif isIn(PlayerSquads, dead) and allFallen(PlayerSquads) then

@@ -87,6 +87,16 @@ protected:
         Formation formation = Formation::Line;
     };
 
+    /// The default record of a squad of team on cell (x, y).
+    static SquadSpec at(int x, int y, const char* team = "Team1")
+    {
+        SquadSpec spec;
+        spec.x = x;
+        spec.y = y;
+        spec.team = team;
+        return spec;
+    }
+
     /// Writes a squad record under the battle list and builds its Squad into the registry's map squads.
     Squad& addSquad(const std::string& id, const SquadSpec& spec);
     /// Writes only the record.

@@ -3,6 +3,8 @@
 #include "MapText.h"
 
 #include "battle/AVGScriptLibrary.h"
+#include "battle/CommonScriptLibrary.h"
+#include "battle/SkillScriptLibrary.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "support/TestPaths.h"
 
@@ -208,6 +210,8 @@ void BattleTest::SetUp()
     lua_register(state, "applyEffect", luaApplyEffect);
     AVGScriptLibrary::registerLibrary(state);
     TriggerScriptLibrary::registerLibrary(state);
+    CommonScriptLibrary::registerLibrary(state);
+    SkillScriptLibrary::registerLibrary(state);
     data = std::make_unique<DataLib>();
     std::ofstream(scratch + "/tables.xml") << testTables;
     ASSERT_TRUE(data->load(DataLib::StaticData, scratch + "/tables.xml", true));

@@ -19,7 +19,7 @@
 #include <vector>
 
 /// The battle rules' managers as the start-up makes them, without a window: the script system (with "AVGLib",
-/// "TriggerLib" and the test helpers below), the data store holding the test tables, the string table, the
+/// "TriggerLib", "ScriptCommonLib", "SkillLib" and the test helpers below), the data store holding the test tables, the string table, the
 /// battle map, the squad records, the squad registry, the triggers and sound with fake players. Each test runs in <scratch>/bin, so the map
 /// folder ".\..\Media\Map\" is <scratch>/media/Map.
 ///

@@ -36,15 +36,6 @@ namespace
             squadManager->reserveSquads.push_back(std::make_unique<Squad>(id, 0, -10, -10));
             return *squadManager->reserveSquads.back();
         }
-
-        SquadSpec at(int x, int y, const char* team = "Team1")
-        {
-            SquadSpec spec;
-            spec.x = x;
-            spec.y = y;
-            spec.team = team;
-            return spec;
-        }
     };
 
     TEST_F(SquadManagerTest, findShouldNeverReturnADeadSquadButFindReserveSquads)
@@ -111,6 +102,25 @@ namespace
         EXPECT_TRUE(squadManager->reserveSquads.empty());
         EXPECT_EQ(12, squadManager->nextModelId);
         EXPECT_EQ(nullptr, squadManager->find("Guard"));
+    }
+
+    TEST_F(SquadManagerTest, commitReserveShouldMoveThePlacedReserveLastFirstBehindTheMapSquads)
+    {
+        addSquad("Guard", at(1, 1));
+        EXPECT_TRUE(squadManager->allReservePlaced());
+        Squad& pikes = addReserve("Pikes");
+        Squad& lancers = addReserve("Lancers");
+        pikes.setPosition(0, 3);
+        EXPECT_FALSE(squadManager->allReservePlaced());
+        lancers.setPosition(2, 3);
+        EXPECT_TRUE(squadManager->allReservePlaced());
+
+        squadManager->commitReserve();
+
+        EXPECT_TRUE(squadManager->reserveSquads.empty());
+        ASSERT_EQ(3u, squadManager->squads.size());
+        EXPECT_EQ(&lancers, squadManager->squads[1].get());
+        EXPECT_EQ(&pikes, squadManager->squads[2].get());
     }
 
     // ---- The loader builds the squads ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "battle/SquadDataManager.h"
 #include "battle/SquadManager.h"
 #include "battle/TriggerManager.h"
+#include "battle_scene/CameraController.h"
 #include "battle_scene/GUIBillBoardManager.h"
 #include "battle_scene/SquadModelManager.h"
 #include "core/Core.h"
@@ -172,6 +173,24 @@ TEST_F(CoreStartUp, startUpShouldMakeTheBattleManagersAndTheLibrariesAVGLibAndTr
     // The battle's tables came with the data files.
     EXPECT_FALSE(DataLib::getSingleton().childNames("StaticData/SquadData").empty());
     EXPECT_FALSE(DataLib::getSingleton().childNames("StaticData/GroundData").empty());
+}
+
+TEST_F(CoreStartUp, startUpShouldRegisterTheBattleLibrariesSkillLibAndScriptCommonLib)
+{
+    ScriptSystem& scripts = ScriptSystem::getSingleton();
+    EXPECT_EQ("", scripts.runStatement(
+                      "for _, f in ipairs({'MeleeCombat', 'RangedAttack', 'MagicAttack', 'Missile', 'ApplyEffect', "
+                      "'RemoveEffect', 'ApplyParticle', 'RemoveParticle', 'ApplyModifier', 'RemoveModifier', "
+                      "'Action', 'GetSquadApLeft', 'SetSquadApLeft', 'GetWoundNum', 'SetWoundNum', 'GetUnitNum', "
+                      "'ChangeFormation', 'SquadParticle'}) do assert(type(SkillLib[f]) == 'function', f) end"));
+    EXPECT_EQ("", scripts.runStatement(
+                      "for _, f in ipairs({'SetInt', 'GetInt', 'GetString', 'SetString', 'GetSquadCoord', "
+                      "'GetTeamSquadLeft', 'PlayMusic', 'SetCamera', 'GetSquadIdFromPath', 'GetRand'}) do "
+                      "assert(type(ScriptCommonLib[f]) == 'function', f) end"));
+    // Outside a battle the camera stays where it is.
+    EXPECT_EQ("", scripts.runStatement("ScriptCommonLib.SetCamera(3, 4)"));
+    EXPECT_FLOAT_EQ(0.0f, CameraController::getSingleton().lookAtX);
+    EXPECT_FLOAT_EQ(0.0f, CameraController::getSingleton().lookAtZ);
 }
 
 TEST_F(CoreStartUp, debugOverlayShouldBeHiddenAndUpdateStatsShouldWriteSixCaptions)

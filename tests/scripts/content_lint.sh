@@ -33,7 +33,8 @@ done < <(find "$GAME_DIR/media" \( -name '*.xml' -o -name '*.layout' \) -print0)
 GLOBALS="GUI DataLib StateLib AVGLib SkillLib ScriptCommonLib TriggerLib
          AVGInit StoryLook TitleLook Speaker NameColours DefaultNameColour
          initmap onlearn onaffect onremove
-         onturnend onunitdead onglenturnstart onridersturnstart"
+         onturnend onunitdead onglenturnstart onridersturnstart
+         useskill onshieldend"
 # shellcheck disable=SC2086
 luacheck --no-color --std lua51 --globals $GLOBALS -- "$GAME_DIR"/media/scripts/*.lua >"$OUT/luacheck.txt" 2>&1 ||
   { cat "$OUT/luacheck.txt" >&2; fail "luacheck found problems in the scripts"; }
