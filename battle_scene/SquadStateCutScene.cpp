@@ -1,0 +1,38 @@
+#include "battle_scene/SquadStateCutScene.h"
+
+#include "battle/Squad.h"
+#include "battle_scene/SquadModel.h"
+#include "battle_scene/SquadModelManager.h"
+#include "core/DataLib.h"
+
+#include <boost/format.hpp>
+
+SquadStateCutScene::SquadStateCutScene(Squad& squad, int kind, const std::string& particleName, int value)
+    : recordPath(squad.getDataPath()), model(SquadModelManager::getSingleton().findModel(squad.getModelId())),
+      kind(static_cast<std::int16_t>(kind)), value(value), particleName(particleName)
+{
+}
+
+void SquadStateCutScene::apply()
+{
+    if (model == nullptr)
+        return;
+    if (kind == 0)
+    {
+        model->setVisible(value != 0);
+        return;
+    }
+    if (kind != 1)
+        return;
+    if (value == 1 || value == 4)
+    {
+        DataLib& data = DataLib::getSingleton();
+        std::string templateName;
+        int figures = 0;
+        data.getString((boost::format("%1%/ParticleList/%2%/Particle") % recordPath % particleName).str(), templateName);
+        data.getInt((boost::format("%1%/ParticleList/%2%/UnitType") % recordPath % particleName).str(), figures);
+        model->addParticle(particleName, templateName, figures);
+    }
+    if (value == 2 || value == 4)
+        model->startParticle(particleName);
+}
