@@ -500,9 +500,11 @@ namespace
     {
         battleMap->size = 16;
         ASSERT_TRUE(loadBattlefield());
-        squad(Model, 3, 10, 3);
+        // Beside the battlefield's sparks on (5, 10).
+        squad(Model, 5, 11, 3);
         squad(OtherModel, 9, 11, 2);
-        cameraController->setLookAt(centre(6, 10).x - 36, centre(6, 10).z - 20);
+        const CutSceneFactory::Point middle = factory->cellCentre(7, 11);
+        cameraController->setLookAt(middle.x, middle.z);
         bool hasLeader = false;
         CutSceneFactory::Point leader;
         std::vector<CutSceneFactory::Point> soldiers;
@@ -520,21 +522,17 @@ namespace
             ++shot;
         }
         direct({volley});
-        for (int i = 0; i < 18; ++i)
-        {
-            frame(20);
-            renderFrames(1);
-        }
+        // Half-way: the flight of about 100 units takes some 3 s.
+        for (int i = 0; i < 70; ++i)
+            frame(20, true);
         EXPECT_TRUE(directorRuns());
         const std::string volleyPicture = screenshot("cutscene_volley");
         EXPECT_FALSE(volleyPicture.empty());
 
+        EXPECT_GT(framesUntilDone(400, 20, true), 0) << "the volley lands";
         direct({factory->makeAnimation(OtherModel, 3, "Attack", "none", "Squad/Holy", false, true)});
         for (int i = 0; i < 12; ++i)
-        {
-            frame(20);
-            renderFrames(1);
-        }
+            frame(20, true);
         const std::string swingPicture = screenshot("cutscene_swing");
         EXPECT_FALSE(swingPicture.empty());
         battle.reset();

@@ -111,8 +111,13 @@ namespace projectiles
             }
         }
 
+        /// Seen from the battle camera a true-sized missile is a speck: every one is drawn this much larger.
+        const float Enlargement = 2.0f;
+
         Geometry named(Geometry g)
         {
+            for (Vec3& p : g.positions)
+                p = meshes::scale(p, Enlargement);
             g.material = "Projectile/Painted";
             return g;
         }
@@ -121,7 +126,7 @@ namespace projectiles
     meshes::Geometry arrow()
     {
         Geometry g;
-        rod(g, 0.06f, 1.6f, -1.3f, 6, Wood);
+        rod(g, 0.09f, 1.6f, -1.3f, 6, Wood);
         cone(g, 0.16f, -1.3f, -1.75f, 6, Iron);
         vanes(g, 3, 0.28f, 1.55f, 0.95f, Feather);
         return named(g);
