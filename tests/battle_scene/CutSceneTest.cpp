@@ -538,3 +538,33 @@ namespace
         battle.reset();
     }
 }
+
+namespace
+{
+    class MissileContentTest : public CutSceneTest, public ::testing::WithParamInterface<const char*>
+    {
+    };
+
+    TEST_P(MissileContentTest, missileMeshShouldFlyWithItsPaintedMaterialAndNoComplaint)
+    {
+        CapturedLog log;
+        auto* flight = static_cast<RangedCutScene*>(factory->makeRanged({0, 5, 0}, {20, 0, 0}, GetParam(), 0));
+        ASSERT_NE(flight->getMeshEntity(), nullptr);
+        EXPECT_EQ(flight->getMeshEntity()->getSubEntity(0)->getMaterialName(), "Projectile/Painted");
+        const Ogre::AxisAlignedBox box = flight->getMeshEntity()->getBoundingBox();
+        EXPECT_GT(box.getSize().z, box.getSize().x) << "long along its flight, nose toward -z";
+        EXPECT_TRUE(log.critical().empty());
+        delete flight;
+        expectNothingLeftBehind();
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Missiles, MissileContentTest, ::testing::Values("Arrow.mesh", "Bolt.mesh", "Javelin.mesh"));
+
+    TEST_F(CutSceneTest, missileAndImpactTemplatesShouldBeKnownToTheParticleLayer)
+    {
+        for (const char* name : {"Missile/Fireball", "Missile/Arcane", "Impact/Dust", "Impact/Fire", "Impact/Arcane"})
+            EXPECT_TRUE(particles->hasTemplate(name)) << name;
+        EXPECT_TRUE(Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("SlingStone.mesh"));
+        EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("Examples/LightRibbonTrail"));
+    }
+}
