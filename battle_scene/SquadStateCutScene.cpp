@@ -8,7 +8,8 @@
 #include <boost/format.hpp>
 
 SquadStateCutScene::SquadStateCutScene(Squad& squad, int kind, const std::string& particleName, int value)
-    : recordPath(squad.getDataPath()), model(SquadModelManager::getSingleton().findModel(squad.getModelId())),
+    : recordPath(squad.getDataPath()),
+      model(SquadModelManager::exists() ? SquadModelManager::getSingleton().findModel(squad.getModelId()) : nullptr),
       kind(static_cast<std::int16_t>(kind)), value(value), particleName(particleName)
 {
 }

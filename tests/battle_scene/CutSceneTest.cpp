@@ -568,3 +568,31 @@ namespace
         EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists("Examples/LightRibbonTrail"));
     }
 }
+
+namespace
+{
+    TEST_F(CutSceneTest, formationChangeShouldRunInASecondAndAForcedEndShouldPutTheFiguresInPlaceAtOnce)
+    {
+        SquadModel* model = squad(Model, 5, 5, 1);
+        SquadModel::FormationOffsets loose;
+        ASSERT_TRUE(SquadModel::getFormationOffsets(2, 1, loose));
+        const Ogre::Vector3 place = centre(5, 5) + loose.soldiers[0];
+
+        direct({factory->makeFormation(Model, 2)});
+        frame(500);
+        EXPECT_FALSE(model->soldiers[0]->node->getPosition().positionEquals(place, 0.01f)) << "still running";
+        EXPECT_GT(framesUntilDone(100), 20);
+        EXPECT_TRUE(model->soldiers[0]->node->getPosition().positionEquals(place, 0.01f));
+
+        CutScene* change = factory->makeFormation(Model, 0);
+        CutScene::start(change);
+        models->update(100);
+        CutScene::finishChain(change);
+        SquadModel::FormationOffsets line;
+        ASSERT_TRUE(SquadModel::getFormationOffsets(0, 1, line));
+        EXPECT_EQ(model->squadAnimation, nullptr);
+        EXPECT_TRUE(model->soldiers[0]->node->getPosition().positionEquals(centre(5, 5) + line.soldiers[0], 0.01f));
+        EXPECT_TRUE(model->leader->node->getPosition().positionEquals(centre(5, 5) + line.leader, 0.01f));
+        delete change;
+    }
+}
