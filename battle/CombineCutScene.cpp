@@ -38,15 +38,12 @@ void CombineCutScene::update(unsigned int elapsedMs)
 {
     for (auto it = children.begin(); it != children.end();)
     {
-        if (CutScene::isChainDone(*it))
+        if (CutScene::playChain(elapsedMs, *it))
         {
             delete *it;
             it = children.erase(it);
         }
         else
-        {
-            CutScene::updateChain(elapsedMs, *it);
             ++it;
-        }
     }
 }

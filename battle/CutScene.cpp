@@ -65,6 +65,14 @@ void CutScene::updateChain(unsigned int elapsedMs, CutScene* head)
     link->update(elapsedMs);
 }
 
+bool CutScene::playChain(unsigned int elapsedMs, CutScene* head)
+{
+    if (isChainDone(head))
+        return true;
+    updateChain(elapsedMs, head);
+    return false;
+}
+
 void CutScene::finishChain(CutScene* link)
 {
     for (; link != nullptr; link = link->next)

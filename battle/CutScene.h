@@ -23,6 +23,8 @@ public:
     /// One frame of the chain: skips to the first unfinished link (starting each one reached), ends it when its
     /// duration has run out, else updates it.
     static void updateChain(unsigned int elapsedMs, CutScene* head);
+    /// One frame of a chain that is played: true when it is done (the caller deletes it), else updateChain.
+    static bool playChain(unsigned int elapsedMs, CutScene* head);
     /// Brings this link and every one behind it to its end state at once, without starting any.
     static void finishChain(CutScene* link);
 

@@ -10,6 +10,7 @@
 #include "battle/SkillScriptLibrary.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/CameraController.h"
+#include "battle_scene/SceneCutSceneFactory.h"
 #include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
 #include "core/DataLib.h"
@@ -244,12 +245,13 @@ bool Core::startUp(bool fullScreen)
     AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
-    //     GUIBillBoardManager), Terrain, TriggerManager, CameraController; each on `gameManagers`, so they go
-    //     after the game states that use them, newest first.
+    //     GUIBillBoardManager) and beside it the cut scenes' maker for the rules, Terrain, TriggerManager,
+    //     CameraController; each on `gameManagers`, so they go after the game states that use them, newest first.
     gameManagers.push(squadDataManager, new SquadDataManager());
     gameManagers.push(squadManager, new SquadManager());
     gameManagers.push(battleMap, new BattleMap());
     gameManagers.push(squadModelManager, new SquadModelManager());
+    gameManagers.push(new SceneCutSceneFactory());
     gameManagers.push(terrain, new Terrain(*battleMap));
     gameManagers.push(triggerManager, new TriggerManager());
     gameManagers.push(cameraController, new CameraController());

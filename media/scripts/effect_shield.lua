@@ -22,7 +22,7 @@ function onaffect()
     count(1)
     ScriptCommonLib.SetString('modifier',
         SkillLib.ApplyModifier(path, shield.pool, 0, 0, shield.defence, 0, 0, 0, 0, 0, 0, 0))
-    ScriptCommonLib.SetString('particle', SkillLib.ApplyParticle(path, 3, 'Effect/Buff'))
+    ScriptCommonLib.SetString('particle', SkillLib.ApplyParticle(path, 3, 'Squad/Aura'))
     local trigger = TriggerLib.AddSquadTrigger(path, 'TurnStart', 'onshieldend')
     TriggerLib.ActiveSquadTrigger(path, trigger)
     ScriptCommonLib.SetString('trigger', trigger)

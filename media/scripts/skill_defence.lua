@@ -4,6 +4,6 @@
 
 function useskill()
     SkillLib.ApplyEffect(ScriptCommonLib.GetString('skillcasterpath'), 'Guarded')
-    SkillLib.SquadParticle(ScriptCommonLib.GetString('skillcaster'), 3, 'Effect/Buff', 'none', 1000)
+    SkillLib.SquadParticle(ScriptCommonLib.GetString('skillcaster'), 3, 'Squad/Aura', 'none', 1000)
     ScriptCommonLib.SetInt('skillcast', 1)
 end

@@ -12,7 +12,7 @@ function useskill()
         return
     end
     -- The leader casts; the bolt flies as a particle and bursts where it lands.
-    SkillLib.Missile(caster, x, y, 1, 'none', 'Attack', 'magic.mp3', 1, 'Effect/MagicBolt', 'Effect/MagicHit', 'none')
+    SkillLib.Missile(caster, x, y, 1, 'none', 'Attack', 'magic.mp3', 1, 'Missile/Fireball', 'Impact/Fire', 'none')
     if SkillLib.MagicAttack(caster, target, Sparks, Power) == 1 then
         ScriptCommonLib.SetInt('skillcast', 1)
     end

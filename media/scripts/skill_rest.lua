@@ -7,6 +7,6 @@ function useskill()
     if wounded > 0 then
         SkillLib.SetWoundNum(squad, wounded - math.max(1, math.ceil(wounded / 2)))
     end
-    SkillLib.SquadParticle(squad, 2, 'Effect/Buff', 'none', 800)
+    SkillLib.SquadParticle(squad, 2, 'Squad/Aura', 'none', 800)
     ScriptCommonLib.SetInt('skillcast', 1)
 end

@@ -4,6 +4,6 @@
 function useskill()
     SkillLib.Action(ScriptCommonLib.GetString('skillcaster'), 1, 'none', 'Attack', 'magic.mp3')
     SkillLib.ApplyEffect(ScriptCommonLib.GetString('skilltargetpath'), 'Ward')
-    SkillLib.SquadParticle(ScriptCommonLib.GetString('skilltarget'), 3, 'Effect/MagicHit', 'none', 1200)
+    SkillLib.SquadParticle(ScriptCommonLib.GetString('skilltarget'), 3, 'Impact/Fire', 'none', 1200)
     ScriptCommonLib.SetInt('skillcast', 1)
 end

@@ -91,8 +91,8 @@ namespace
 
         links = use(lia, wolves, "Firebolt");
         EXPECT_TRUE(cast(lia, "Firebolt"));
-        EXPECT_TRUE(has(links, "Effect/MagicBolt 1 > MapPU"));
-        EXPECT_TRUE(has(links, "Effect/MagicHit none]"));
+        EXPECT_TRUE(has(links, "Missile/Fireball 1 > MapPU"));
+        EXPECT_TRUE(has(links, "Impact/Fire none]"));
         EXPECT_EQ(1, storedInt(path("Lia") + "/SkillTable/Firebolt/CoolDown"));
     }
 
@@ -106,7 +106,7 @@ namespace
         EXPECT_TRUE(cast(militia, "Rest"));
         EXPECT_EQ(2, storedInt(path("Militia") + "/WoundNum"));
         EXPECT_FLOAT_EQ(0.0f, storedFloat(path("Militia") + "/ActionPoint"));
-        EXPECT_EQ((Links{"Effect 0 figures=2 Effect/Buff none ms=800"}), links);
+        EXPECT_EQ((Links{"Effect 0 figures=2 Squad/Aura none ms=800"}), links);
     }
 
     TEST_F(SkillContentTest, defenceAndWardShouldLastUntilTheSquadsNextTurn)
@@ -124,9 +124,9 @@ namespace
         links.insert(links.end(), ward.begin(), ward.end());
         EXPECT_TRUE(cast(lia, "Ward"));
         EXPECT_FLOAT_EQ(defence + 6.0f, guard.getAttribute(Direction::North, 2));
-        EXPECT_EQ((Links{"SquadState Guard 1 p0 4", "Effect 1 figures=3 Effect/Buff none ms=1000", "|",
+        EXPECT_EQ((Links{"SquadState Guard 1 p0 4", "Effect 1 figures=3 Squad/Aura none ms=1000", "|",
                          "Animation 0 1 Attack magic.mp3 none 0 1", "SquadState Guard 1 p1 4",
-                         "Effect 1 figures=3 Effect/MagicHit none ms=1200"}),
+                         "Effect 1 figures=3 Impact/Fire none ms=1200"}),
                   links);
         EXPECT_EQ(2u, data->childNames(guardPath + "/EffectList").size());
         EXPECT_EQ(2, storedInt("GameData/BattleData/EffectCount"));

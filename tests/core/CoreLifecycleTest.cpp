@@ -1,3 +1,4 @@
+#include "battle/CutSceneFactory.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -243,6 +244,7 @@ TEST_F(CoreLifecycle, stateAliveAtProgramEndShouldBeDeletedUnexitedWhileEveryMan
     EXPECT_EQ(scriptError, "");
     EXPECT_EQ(livingManagers(), std::vector<std::string>({"Core", "DataLib", "StringTable"}))
         << "shutdown leaves only what Core frees when it goes";
+    EXPECT_EQ(CutSceneFactory::getCurrent(), nullptr) << "the cut scenes' maker went with the battle managers";
     EXPECT_TRUE(core.getParticleSystems().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "battle_scene/CameraController.h"
 #include "battle_scene/GUIBillBoardManager.h"
 #include "battle_scene/SquadModelManager.h"
+#include "battle_scene/SceneCutSceneFactory.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -143,6 +144,8 @@ TEST_F(CoreStartUp, startUpShouldMakeTheSquadModelsWithTheirBillboardsOnTheGames
     EXPECT_EQ(GUIBillBoardManager::getSingleton().camera, core->camera);
     EXPECT_EQ(GUIBillBoardManager::getSingleton().windowWidth, 1280);
     EXPECT_EQ(GUIBillBoardManager::getSingleton().windowHeight, 720);
+    EXPECT_NE(dynamic_cast<SceneCutSceneFactory*>(CutSceneFactory::getCurrent()), nullptr)
+        << "the rules make their cut scenes through the scene";
 }
 
 TEST_F(CoreStartUp, startUpShouldRegisterStoryDataAndStateLibrariesInTheOneLuaState)

@@ -70,6 +70,12 @@ public:
                            [&](const Line& line) { return line.text.find(text) != std::string::npos; });
     }
 
+    /// How many lines of any level are exactly text.
+    long count(const std::string& text) const
+    {
+        return std::count_if(lines.begin(), lines.end(), [&](const Line& line) { return line.text == text; });
+    }
+
     void clear() { lines.clear(); }
 
 private:

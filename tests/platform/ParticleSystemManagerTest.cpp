@@ -164,6 +164,20 @@ TEST_P(ParticleFade, fadeShouldReachStoppedWithinBoundedFramesButNeverInFrameItS
         EXPECT_GT(most, 0u) << "the system should have emitted during its delay";
 }
 
+TEST_P(ParticleFade, fadingSystemShouldNeverReportStoppedWhileAParticleLives)
+{
+    platform::ParticleSystem* system = createAttached("watched");
+    system->startAndStopFade(GetParam());
+    const int bound = static_cast<int>(std::ceil((GetParam() + kLongestLife) / kFrame)) + 5;
+    for (int frame = 0; frame < bound && !system->isStopped(); ++frame)
+    {
+        scene->renderFrames(1, kFrame);
+        if (system->isStopped())
+            EXPECT_EQ(particlesOf(system), 0u) << "reported stopped in frame " << frame << " with particles alive";
+    }
+    EXPECT_TRUE(system->isStopped());
+}
+
 INSTANTIATE_TEST_SUITE_P(ParticleLayer, ParticleFade, ::testing::Values(0.0f, 0.25f, 1.0f));
 
 TEST_P(ParticleCutScene, preparedSystemStartedWithFadeShouldReportStoppedWithinItsFade)

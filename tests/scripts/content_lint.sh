@@ -39,6 +39,14 @@ GLOBALS="GUI DataLib StateLib AVGLib SkillLib ScriptCommonLib TriggerLib
 luacheck --no-color --std lua51 --globals $GLOBALS -- "$GAME_DIR"/media/scripts/*.lua >"$OUT/luacheck.txt" 2>&1 ||
   { cat "$OUT/luacheck.txt" >&2; fail "luacheck found problems in the scripts"; }
 
+# Every particle template the scripts, data and maps name is one the particle scripts define: the engine
+# gives a misspelt one an empty system, and the effect is silently missing from the battle.
+templates=$(sed -n 's/^particle_system[[:space:]]\{1,\}\([^[:space:]{]*\).*/\1/p' "$GAME_DIR"/media/particle/*.particle | sort -u)
+while IFS= read -r named; do
+  grep -qxF "$named" <<<"$templates" || fail "particle template \"$named\" is named but not defined in media/particle"
+done < <(grep -ohE "[\"'>](Effect|Missile|Impact|Map|Squad)/[A-Za-z]+[\"'<]" "$GAME_DIR"/media/scripts/*.lua \
+           "$GAME_DIR"/media/Map/*.map $(find "$GAME_DIR/media" -name '*.xml') | tr -d "\"'<>" | sort -u)
+
 # ---- Floors of the code ------------------------------------------------------------------------------------
 
 # The files of ours that $1 includes ("folder/File.h" from the source folder), one a line.
