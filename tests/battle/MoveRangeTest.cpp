@@ -345,8 +345,9 @@ namespace
         ranges.computeApproachRange(squad, 3, 1.0f);
         EXPECT_TRUE(ranges.getRange().isMarked(2, 3));
         EXPECT_FALSE(ranges.getRange().isMarked(3, 0));
-        EXPECT_EQ(ranges.getRange().getMarkedCells().size() / 2, ranges.getRange().getRangeMap().count() + 1)
-            << "the squad's own cell is marked once and is no target of its own skill";
+        EXPECT_EQ(ranges.getRange().getRangeMap().find(3, 3), nullptr) << "the squad is no target of its own skill";
+        EXPECT_EQ(asSet(ranges.getRange().getMarkedCells()).size() * 2, ranges.getRange().getMarkedCells().size())
+            << "no cell is marked twice";
     }
 
     TEST_F(MoveRangeTest, computeApproachRangeShouldNeverWalkThroughATargetWhenABetterPathReachesIt)

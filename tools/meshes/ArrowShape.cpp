@@ -20,8 +20,9 @@ namespace meshes
             {6.0f, -1.0f}, // head, right barb
         }};
 
-        // The outline's top face as triangles of outline indices (the head, then the shaft's two).
-        constexpr std::array<std::array<int, 3>, 5> topTriangles = {{{0, 1, 6}, {2, 3, 4}, {2, 4, 5}, {1, 2, 5}, {1, 5, 6}}};
+        // The outline's top face as triangles of outline indices: the head (whose base line the shaft starts
+        // on), then the shaft's two.
+        constexpr std::array<std::array<int, 3>, 3> topTriangles = {{{0, 1, 6}, {2, 3, 4}, {2, 4, 5}}};
 
         // The top face's colour fades from the tip's bright gold to a deeper amber at the shaft's end, so the
         // arrow reads its direction even where arrows touch.
