@@ -15,7 +15,8 @@ public:
 
     /// Empties the range and fills it for the squad.
     void computeMoveRange(const Squad& squad);
-    /// The step rule for that squad (MoveRange::canEnterCell with the AI team's sight).
+    /// The step rule for that squad (MoveRange::canEnterCell with the AI team's sight), against the range when
+    /// it was filled for that squad; another squad leaves the range untouched.
     bool canEnterCell(int x, int y, float& ap, const Squad& squad);
     /// Deletes every node.
     void clearMoveRange() { range.clear(); }

@@ -436,6 +436,12 @@ namespace
             EXPECT_EQ(n->score, 100);
         float ap = 2.0f;
         EXPECT_FALSE(ai.canEnterCell(0, 1, ap, wolf));
+        ap = 1.0f;
+        EXPECT_FALSE(ai.canEnterCell(1, 0, ap, wolf)) << "reached already with more AP on its parent";
+        const Squad& other = squadWithAp("bear", 7, 7, 1.0f, "Team2");
+        ap = 1.0f;
+        EXPECT_TRUE(ai.canEnterCell(1, 0, ap, other)) << "another squad has reached nothing yet";
+        EXPECT_EQ(ai.getRangeMap().count(), 3u) << "and the range stays the first squad's";
 
         ai.clearMoveRange();
         EXPECT_TRUE(ai.getRangeMap().empty());
