@@ -34,11 +34,13 @@ namespace
                 data.setFloat(row + "InfAp", type < 4 ? costs[type] : 1.0f, true);
                 data.setFloat(row + "CavAp", type < 4 ? costs[type] : 1.0f, true);
                 data.setInt(row + "Passable", type == 4 ? 0 : 1, true);
+                data.setFloat(row + "Covert", 0.0f, true);
             }
             const std::string terrain = "StaticData/TerrainData/Terrain0/GroundModifier/";
             data.setFloat(terrain + "InfAp", 0.0f, true);
             data.setFloat(terrain + "CavAp", 0.0f, true);
             data.setInt(terrain + "Passable", 1, true);
+            data.setFloat(terrain + "Covert", 0.0f, true);
             map.size = N;
             for (int y = 0; y < N; ++y)
                 for (int x = 0; x < N; ++x)
@@ -65,6 +67,7 @@ namespace
             data.setString(record + "/TeamId", std::string(team), true);
             data.setString(record + "/HorseId", std::string("none"), true);
             data.setInt(record + "/UnitNumber", 20, true);
+            data.setInt(record + "/Direction", 1, true);
             // Off the dear ground, so the squad's own cell does not matter.
             data.setInt(BattleMap::cellPath(y * N + x) + "/GroundType", 0, true);
             squads.squads.push_back(std::make_unique<Squad>(id, squads.nextModelId++, x, y));
