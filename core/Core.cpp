@@ -10,6 +10,7 @@
 #include "battle/SkillScriptLibrary.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/CameraController.h"
+#include "battle_scene/RangeMarkerScene.h"
 #include "battle_scene/SceneCutSceneFactory.h"
 #include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
@@ -245,7 +246,8 @@ bool Core::startUp(bool fullScreen)
     AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
-    //     GUIBillBoardManager) and beside it the cut scenes' maker for the rules, Terrain, TriggerManager,
+    //     GUIBillBoardManager) and beside it the cut scenes' maker for the rules, Terrain and beside it the
+    //     scene of the player's ranges, TriggerManager,
     //     CameraController; each on `gameManagers`, so they go after the game states that use them, newest first.
     gameManagers.push(squadDataManager, new SquadDataManager());
     gameManagers.push(squadManager, new SquadManager());
@@ -253,6 +255,7 @@ bool Core::startUp(bool fullScreen)
     gameManagers.push(squadModelManager, new SquadModelManager());
     gameManagers.push(new SceneCutSceneFactory());
     gameManagers.push(terrain, new Terrain(*battleMap));
+    gameManagers.push(new RangeMarkerScene());
     gameManagers.push(triggerManager, new TriggerManager());
     gameManagers.push(cameraController, new CameraController());
 

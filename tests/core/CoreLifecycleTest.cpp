@@ -1,4 +1,5 @@
 #include "battle/CutSceneFactory.h"
+#include "battle/RangeScene.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"
@@ -245,6 +246,7 @@ TEST_F(CoreLifecycle, stateAliveAtProgramEndShouldBeDeletedUnexitedWhileEveryMan
     EXPECT_EQ(livingManagers(), std::vector<std::string>({"Core", "DataLib", "StringTable"}))
         << "shutdown leaves only what Core frees when it goes";
     EXPECT_EQ(CutSceneFactory::getCurrent(), nullptr) << "the cut scenes' maker went with the battle managers";
+    EXPECT_EQ(RangeScene::getCurrent(), nullptr) << "and so did the scene of the player's ranges";
     EXPECT_TRUE(core.getParticleSystems().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "battle_scene/CameraController.h"
 #include "battle_scene/GUIBillBoardManager.h"
 #include "battle_scene/SquadModelManager.h"
+#include "battle_scene/RangeMarkerScene.h"
 #include "battle_scene/SceneCutSceneFactory.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
@@ -146,6 +147,8 @@ TEST_F(CoreStartUp, startUpShouldMakeTheSquadModelsWithTheirBillboardsOnTheGames
     EXPECT_EQ(GUIBillBoardManager::getSingleton().windowHeight, 720);
     EXPECT_NE(dynamic_cast<SceneCutSceneFactory*>(CutSceneFactory::getCurrent()), nullptr)
         << "the rules make their cut scenes through the scene";
+    EXPECT_NE(dynamic_cast<RangeMarkerScene*>(RangeScene::getCurrent()), nullptr)
+        << "the player's ranges are shown through the scene";
 }
 
 TEST_F(CoreStartUp, startUpShouldRegisterStoryDataAndStateLibrariesInTheOneLuaState)

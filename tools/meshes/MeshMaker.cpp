@@ -1,6 +1,8 @@
 /// Makes the battle's meshes: the 28 pieces the terrain lays over tiles where high ground or water meets
-/// other ground (Cliff1_1.mesh ... Ramp2_3_2.mesh), and the decorative map objects (Fir.mesh, Boulder.mesh,
-/// Beacon_Tower.mesh, Barricade.mesh, Supply_Wagon.mesh). Usage: mesh_maker <output folder>.
+/// other ground (Cliff1_1.mesh ... Ramp2_3_2.mesh), the decorative map objects (Fir.mesh, Boulder.mesh,
+/// Beacon_Tower.mesh, Barricade.mesh, Supply_Wagon.mesh) and the path arrow of the move ranges
+/// (MoveArrow.mesh). Usage: mesh_maker <output folder>.
+#include "tools/meshes/ArrowShape.h"
 #include "tools/meshes/MapObjects.h"
 #include "tools/meshes/MeshWriter.h"
 #include "tools/meshes/PieceShape.h"
@@ -37,11 +39,12 @@ int main(int argc, char** argv)
             {"Boulder.mesh", &meshes::MapObjects::boulder},
             {"Beacon_Tower.mesh", &meshes::MapObjects::beaconTower},
             {"Barricade.mesh", &meshes::MapObjects::barricade},
-            {"Supply_Wagon.mesh", &meshes::MapObjects::supplyWagon}};
+            {"Supply_Wagon.mesh", &meshes::MapObjects::supplyWagon},
+            {"MoveArrow.mesh", &meshes::ArrowShape::moveArrow}};
         for (const auto& object : objects)
             if (!writer.write(object.second(), object.first, folder + "/" + object.first))
                 return 1;
-        std::printf("mesh_maker: wrote %d pieces and %zu map objects into %s\n", written, std::size(objects),
+        std::printf("mesh_maker: wrote %d pieces and %zu map objects and markers into %s\n", written, std::size(objects),
                     folder.c_str());
     }
     catch (const std::exception& e)
