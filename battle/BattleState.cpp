@@ -8,11 +8,18 @@
 #include "battle/TriggerManager.h"
 #include "core/DataLib.h"
 #include "core/SoundSystem.h"
+#include "gui/GUISystem.h"
 #include "states/GameStateManager.h"
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+
+namespace
+{
+    // The battle HUD's screen type.
+    constexpr int BattleHudSceneType = 5;
+}
 
 BattleState::BattleState() : squadModels(SquadScene::getCurrent()) {}
 
@@ -53,7 +60,9 @@ void BattleState::exit()
 {
     exiting = true;
     deleteSubStates();
-    // The battle HUD joins here: GUISystem::destroyScene(5).
+    // The HUD goes after every sub-state that was bound to its panels.
+    if (GUISystem::exists())
+        GUISystem::getSingleton().destroyScene(BattleHudSceneType);
     TriggerManager::getSingleton().runningBattle = nullptr;
     if (MapScene* scene = MapScene::getCurrent())
         scene->destroy();
