@@ -5,6 +5,8 @@
 #include "battle/DeployCommands.h"
 #include "battle/PlayerCommands.h"
 #include "battle/Squad.h"
+#include "battle/SquadManager.h"
+#include "battle/TriggerManager.h"
 #include "battle/SubBattleState.h"
 #include "battle_scene/GUIBattle.h"
 #include "battle_scene/GUIBattleFactory.h"
@@ -15,6 +17,7 @@
 #include "gui/GUISystem.h"
 #include "support/BattleSceneTest.h"
 #include "support/MyGuiLogCapture.h"
+#include "support/TestPaths.h"
 
 #include <MyGUI.h>
 
@@ -196,6 +199,21 @@ TEST_F(GUIBattleTest, mouseOverTheBattlefieldShouldBeOfferedToThePanelsWithoutCh
 
     EXPECT_FALSE(commandPanel(hud)->getWindow()->getVisible());
     EXPECT_EQ(commandPanel(hud)->getSquad(), nullptr);
+}
+
+TEST_F(GUIBattleTest, leavingTheBattleShouldCloseTheHudAfterItsSubStates)
+{
+    openHud();
+    SquadManager squads;
+    TriggerManager triggers;
+    int resumed = 0;
+    BattleState battle;
+    battle.pushSubState(new WaitingSubState(&resumed));
+
+    battle.exit();
+
+    EXPECT_EQ(battle.subStateCount(), 0u);
+    EXPECT_EQ(gui().findScene(GUIBattle::SceneType), nullptr);
 }
 
 // ---- The command panel --------------------------------------------------------------------------------------
@@ -403,6 +421,29 @@ TEST_F(GUIBattleTest, skillWithoutAPictureShouldShowTheNonePicture)
 
     EXPECT_EQ(panel->getCommand(1), "Plain");
     EXPECT_THAT(myguiLog.problems(), IsEmpty());
+}
+
+TEST_F(GUIBattleTest, everySkillOfTheGameShouldHaveAPictureForEveryButtonState)
+{
+    const std::string media = testpaths::gameDir() + "/media/";
+    ASSERT_TRUE(data->load(DataLib::StaticData, media + "data/datafile.xml", true));
+    const std::vector<std::string> skills = data->childNames("StaticData/SkillData");
+    ASSERT_FALSE(skills.empty());
+
+    std::vector<std::string> names = {"Move", "Defence", "None"};
+    for (const std::string& id : skills)
+    {
+        std::string icon;
+        ASSERT_TRUE(data->getString("StaticData/SkillData/" + id + "/Icon", icon)) << id;
+        names.push_back(icon == "none" ? std::string("None") : icon);
+    }
+    for (const std::string& name : names)
+    {
+        auto* images = dynamic_cast<MyGUI::ResourceImageSet*>(MyGUI::ResourceManager::getInstance().getByName(name));
+        ASSERT_NE(images, nullptr) << name;
+        for (const char* state : {"normal", "highlighted", "pushed", "disabled"})
+            EXPECT_FALSE(images->getIndexInfo("Command", state).frames.empty()) << name << " " << state;
+    }
 }
 
 // ---- The deployment panel -----------------------------------------------------------------------------------
