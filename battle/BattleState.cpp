@@ -1,5 +1,6 @@
 #include "battle/BattleState.h"
 
+#include "battle/BattleHud.h"
 #include "battle/CutScene.h"
 #include "battle/SquadManager.h"
 #include "battle/MapScene.h"
@@ -8,18 +9,11 @@
 #include "battle/TriggerManager.h"
 #include "core/DataLib.h"
 #include "core/SoundSystem.h"
-#include "gui/GUISystem.h"
 #include "states/GameStateManager.h"
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-
-namespace
-{
-    // The battle HUD's screen type.
-    constexpr int BattleHudSceneType = 5;
-}
 
 BattleState::BattleState() : squadModels(SquadScene::getCurrent()) {}
 
@@ -61,8 +55,8 @@ void BattleState::exit()
     exiting = true;
     deleteSubStates();
     // The HUD goes after every sub-state that was bound to its panels.
-    if (GUISystem::exists())
-        GUISystem::getSingleton().destroyScene(BattleHudSceneType);
+    if (BattleHud* hud = BattleHud::getCurrent())
+        hud->closeHud();
     TriggerManager::getSingleton().runningBattle = nullptr;
     if (MapScene* scene = MapScene::getCurrent())
         scene->destroy();

@@ -22,8 +22,9 @@ namespace
         const char* captionKey;
     };
 
-    const FormationButton formationButtons[] = {
-        {"line", 0, "FormationLineButton"}, {"circular", 1, "FormationCircButton"}, {"loose", 2, "FormationLoosButton"}};
+    const FormationButton formationButtons[] = {{"line", 0, "FormationLineButton"},
+                                                {"circular", 1, "FormationCircButton"},
+                                                {"loose", 2, "FormationLoosButton"}};
 
     std::string text(const std::string& key) { return StringTable::getSingleton().getString(key); }
 

@@ -1,6 +1,7 @@
 // The battle HUD: its panels built from the game's own layout, the command panel filled for a squad and
 // giving its orders, the deployment and turn panels and their buttons, the info caption's fade, the mouse
 // offered to the panels, and the HUD over a drawn battlefield (battle_hud.png beside the test program).
+#include "battle/BattleHud.h"
 #include "battle/BattleState.h"
 #include "battle/DeployCommands.h"
 #include "battle/PlayerCommands.h"
@@ -193,12 +194,29 @@ TEST_F(GUIBattleTest, mouseOverTheBattlefieldShouldBeOfferedToThePanelsWithoutCh
     renderFrames();
     GUIBattle* hud = openHud();
     commandPanel(hud)->setSquad(nullptr);
+    int gridX = -1;
+    int gridY = -1;
+    ASSERT_TRUE(terrain->pickCell(640.0f, 360.0f, gridX, gridY)) << "the point must lie over a cell";
 
     hud->onMouseMove(640.0f, 360.0f);
     hud->onMouseMove(-10.0f, 5000.0f);
 
     EXPECT_FALSE(commandPanel(hud)->getWindow()->getVisible());
     EXPECT_EQ(commandPanel(hud)->getSquad(), nullptr);
+}
+
+TEST_F(GUIBattleTest, battleShouldOpenItsHudThroughTheRulesOwnInterfaceBoundToItself)
+{
+    BattleState battle;
+    ASSERT_NE(BattleHud::getCurrent(), nullptr);
+
+    BattleHud::getCurrent()->openHud(battle);
+    BattleHud::getCurrent()->openHud(battle);
+
+    auto* hud = dynamic_cast<GUIBattle*>(gui().findScene(GUIBattle::SceneType));
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getBattleState(), &battle);
+    EXPECT_EQ(gui().getOpenScenes().size(), 1u) << "one HUD, opened once";
 }
 
 TEST_F(GUIBattleTest, leavingTheBattleShouldCloseTheHudAfterItsSubStates)
