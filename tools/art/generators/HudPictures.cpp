@@ -3,8 +3,11 @@
 ///    attack, charge, volley, firebolt, ward, knight's vow, hold the line, rest, defence), and one row per
 ///    button state: normal, highlighted (lit, gold halo), pushed (darker, pressed down a pixel) and disabled
 ///    (grey and dim). media/gui/Kestrion_CommandIcons.xml cuts it up, in the same order.
+///  - info-banner: the band behind the battle's info caption, dark and see-through, fading out towards both
+///    ends, between two thin gold rules that fade the same way.
 #include "tools/art/paint/Canvas.h"
 #include "tools/art/paint/Effects.h"
+#include "tools/art/paint/Gradient.h"
 #include "tools/art/paint/ImageIO.h"
 #include "tools/art/paint/Noise.h"
 #include "tools/art/scenery/Emblems.h"
@@ -278,9 +281,36 @@ namespace
         }
         return savePng(sheet, path);
     }
+
+    bool paintInfoBanner(const std::string& path)
+    {
+        const int w = 600 * Scale;
+        const int h = 72 * Scale;
+        const float s = static_cast<float>(Scale);
+        Canvas canvas(w, h);
+        // How much of the band shows along it: nothing at the ends, all of it over the middle half.
+        auto along = [&](float x) {
+            const float t = std::fabs(x / w - 0.5f) * 2.0f;
+            return 1.0f - smoothstep(0.45f, 1.0f, t);
+        };
+        const Noise noise(29);
+        canvas.fillWith([&](float x, float y) {
+            const float across = 1.0f - 0.35f * std::fabs(y / h - 0.5f) * 2.0f;
+            const float cloud = noise.fbm(x * 0.004f, y * 0.01f, 3) * 0.08f;
+            return Rgba(0.03f + cloud * 0.4f, 0.04f + cloud * 0.4f, 0.08f + cloud, 0.72f * along(x) * across);
+        });
+        const Gradient gold = scenery::goldRamp();
+        for (const float y : {5.0f * s, h - 7.0f * s})
+        {
+            Mask rule(w, h);
+            rule.fill(Path::rect(0.0f, y, static_cast<float>(w), 1.6f * s));
+            canvas.paint(rule, [&](float x, float) { return gold.at(0.35f + 0.4f * along(x)).withAlpha(along(x)); });
+        }
+        return savePng(canvas.downsampled(Scale), path);
+    }
 }
 
 int main(int argc, char** argv)
 {
-    return scenery::runGenerator(argc, argv, {{"command-icons", paintCommandIcons}});
+    return scenery::runGenerator(argc, argv, {{"command-icons", paintCommandIcons}, {"info-banner", paintInfoBanner}});
 }
