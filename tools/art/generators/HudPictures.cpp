@@ -29,35 +29,13 @@ namespace
 
     using Motif = std::function<void(Canvas&, float)>;
 
-    scenery::GoldStyle metal(float n)
-    {
-        scenery::GoldStyle style;
-        style.top = n * 0.15f;
-        style.bottom = n * 0.85f;
-        style.bevel = n * 0.018f;
-        style.outline = n * 0.012f;
-        style.shadowOffset = n * 0.015f;
-        style.shadowSoftness = n * 0.02f;
-        return style;
-    }
+    scenery::GoldStyle metal(float n) { return scenery::badgeMetal(n); }
 
     Mask shapeOf(const Path& path)
     {
         Mask m(Size, Size);
         m.fill(path);
         return m;
-    }
-
-    Path starPath(Vec2 c, float outer, float inner, int points, float turn = 0.0f)
-    {
-        std::vector<Vec2> pts;
-        for (int i = 0; i < points * 2; ++i)
-        {
-            const float a = turn - Pi * 0.5f + Pi * i / points;
-            const float r = (i % 2 == 0) ? outer : inner;
-            pts.push_back(Vec2(c.x + r * std::cos(a), c.y + r * std::sin(a)));
-        }
-        return Path::polygon(pts).orientPositive();
     }
 
     /// The badge every order sits on: a rounded square of dark enamel in a gold frame.
@@ -177,14 +155,14 @@ namespace
         Mask shield = shapeOf(scenery::heaterShield(Vec2(n * 0.5f, n * 0.52f), n * 0.42f, n * 0.5f));
         glow(c, shield, hex(0x60b8ff), n * 0.09f, 0.9f);
         c.paint(shield, [&](float, float y) { return mix(hex(0x9ad8ff), hex(0x2a5cc8), y / n).withAlpha(0.85f); });
-        Mask rune = shapeOf(starPath(Vec2(n * 0.5f, n * 0.5f), n * 0.12f, n * 0.05f, 4));
+        Mask rune = shapeOf(scenery::star(Vec2(n * 0.5f, n * 0.5f), n * 0.12f, n * 0.05f, 4));
         c.paint(rune, hex(0xffffff), 0.9f);
     }
 
     void knightVowMotif(Canvas& c, float n)
     {
         glow(c, shapeOf(Path::circle(Vec2(n * 0.5f, n * 0.26f), n * 0.1f)), hex(0xffe9a0), n * 0.08f, 0.8f);
-        Mask starShape = shapeOf(starPath(Vec2(n * 0.5f, n * 0.26f), n * 0.13f, n * 0.05f, 5));
+        Mask starShape = shapeOf(scenery::star(Vec2(n * 0.5f, n * 0.26f), n * 0.13f, n * 0.05f, 5));
         scenery::paintGold(c, starShape, metal(n));
         Mask blade = shapeOf(scenery::sword(Vec2(n * 0.5f, n * 0.44f), Vec2(n * 0.5f, n * 0.86f), n * 0.07f));
         scenery::paintSilver(c, blade, metal(n));
