@@ -24,7 +24,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,44 @@ TEST_F(GUIBattleTest, hudShouldBuildItsSevenPanelsFromTheLayoutWithoutProblems)
                                    "DeployWindow", "InfoWindow"));
     EXPECT_EQ(hud->getType(), 5);
     EXPECT_THAT(myguiLog.problems(), IsEmpty());
+}
+
+TEST_F(GUIBattleTest, layoutWithoutAPanelShouldFailTheHudAndLeaveNoPanelOrWidgetBehind)
+{
+    // A "Battle.layout" that lacks the info panel stands in for the game's for this test; the game's is read
+    // from its file again afterwards. (The sanitizer build's leak check sees panels left behind.)
+    MyGUI::ResourceManager& resources = MyGUI::ResourceManager::getInstance();
+    resources.removeByName("Battle.layout");
+    std::string broken;
+    {
+        std::ifstream file(testpaths::gameDir() + "/media/gui/layouts/Battle.layout");
+        std::stringstream text;
+        text << file.rdbuf();
+        broken = text.str();
+    }
+    const auto swap = [&broken](const std::string& from, const std::string& to) {
+        const size_t at = broken.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        broken.replace(at, from.size(), to);
+    };
+    swap("name=\"InfoWindow\"", "name=\"InfoPanel\"");
+    swap("<MyGUI type=\"Layout\" version=\"3.2.0\">",
+         "<MyGUI type=\"Resource\" version=\"1.1\">"
+         "<Resource type=\"ResourceLayout\" name=\"Battle.layout\" version=\"3.2.0\">");
+    swap("</MyGUI>", "</Resource></MyGUI>");
+    std::istringstream stream(broken);
+    MyGUI::xml::Document document;
+    ASSERT_TRUE(document.open(stream)) << document.getLastError();
+    resources.loadFromXmlNode(document.getRoot(), "", MyGUI::Version(1, 1));
+    ASSERT_NE(resources.getByName("Battle.layout"), nullptr);
+
+    MyGuiLogCapture myguiLog;
+    EXPECT_THROW(gui().createScene(GUIBattle::SceneType), MyGUI::Exception);
+
+    resources.removeByName("Battle.layout");
+    EXPECT_EQ(gui().findScene(GUIBattle::SceneType), nullptr);
+    EXPECT_EQ(MyGUI::Gui::getInstance().findWidgetT("Terrain", false), nullptr) << "the layout is unloaded";
+    EXPECT_FALSE(myguiLog.problems().empty()) << "MyGUI names the missing window";
 }
 
 TEST_F(GUIBattleTest, findSubWindowShouldFindAPanelByItsWindowNameAndNothingElse)
