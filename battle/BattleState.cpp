@@ -1,5 +1,6 @@
 #include "battle/BattleState.h"
 
+#include "battle/BattleHud.h"
 #include "battle/CutScene.h"
 #include "battle/SquadManager.h"
 #include "battle/MapScene.h"
@@ -53,7 +54,9 @@ void BattleState::exit()
 {
     exiting = true;
     deleteSubStates();
-    // The battle HUD joins here: GUISystem::destroyScene(5).
+    // The HUD goes after every sub-state that was bound to its panels.
+    if (BattleHud* hud = BattleHud::getCurrent())
+        hud->closeHud();
     TriggerManager::getSingleton().runningBattle = nullptr;
     if (MapScene* scene = MapScene::getCurrent())
         scene->destroy();

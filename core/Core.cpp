@@ -10,6 +10,7 @@
 #include "battle/SkillScriptLibrary.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/CameraController.h"
+#include "battle_scene/GUIBattleFactory.h"
 #include "battle_scene/RangeMarkerScene.h"
 #include "battle_scene/SceneCutSceneFactory.h"
 #include "battle_scene/SquadModelManager.h"
@@ -216,9 +217,10 @@ bool Core::startUp(bool fullScreen)
 
     // Step 16: the scene factories, key -> factory, in this order: 1 GUIStageFactory, 2 GUIMenuFactory,
     //     5 GUIBattleFactory, 4 LoadSceneFactory, 6 GUISLWindowFactory, 7 GUIMenuWindowFactory,
-    //     8 GUIMessageBoxFactory (5 joins with the battle HUD).
+    //     8 GUIMessageBoxFactory.
     guiSystem->registerFactory(GUIStage::Type, new GUIStageFactory());
     guiSystem->registerFactory(GUIMenu::SceneType, new GUIMenuFactory());
+    guiSystem->registerFactory(GUIBattle::SceneType, new GUIBattleFactory());
     guiSystem->registerFactory(LoadScene::SceneType, new LoadSceneFactory());
     guiSystem->registerFactory(GUISLWindow::SceneType, new GUISLWindowFactory());
     guiSystem->registerFactory(GUIMenuWindow::SceneType, new GUIMenuWindowFactory());

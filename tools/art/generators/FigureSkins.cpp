@@ -85,17 +85,7 @@ namespace
         p.canvas.paint(band, colour);
     }
 
-    Path star(Vec2 c, float outer, float inner, int points, float turn = 0.0f)
-    {
-        std::vector<Vec2> pts;
-        for (int i = 0; i < points * 2; ++i)
-        {
-            const float a = turn - Pi * 0.5f + Pi * i / points;
-            const float r = (i % 2 == 0) ? outer : inner;
-            pts.push_back(Vec2(c.x + r * std::cos(a), c.y + r * std::sin(a)));
-        }
-        return Path::polygon(pts).orientPositive();
-    }
+    using scenery::star;
 
     /// The side's emblem, about `size` across, centred on c.
     void emblem(Canvas& canvas, Side side, Vec2 c, float size)
@@ -662,17 +652,7 @@ namespace
         return canvas.downsampled(scale);
     }
 
-    scenery::GoldStyle metal(float size)
-    {
-        scenery::GoldStyle style;
-        style.top = size * 0.2f;
-        style.bottom = size * 0.8f;
-        style.bevel = size * 0.02f;
-        style.outline = size * 0.012f;
-        style.shadowOffset = size * 0.015f;
-        style.shadowSoftness = size * 0.02f;
-        return style;
-    }
+    scenery::GoldStyle metal(float size) { return scenery::badgeMetal(size); }
 
     void lightInfantryMotif(Canvas& c, float)
     {

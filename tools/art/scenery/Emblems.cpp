@@ -253,4 +253,29 @@ namespace scenery
         paintGold(canvas, sub, small);
         return canvas.downsampled(s);
     }
+
+    paint::Path star(paint::Vec2 c, float outer, float inner, int points, float turn)
+    {
+        const float pi = 3.14159265f;
+        std::vector<paint::Vec2> pts;
+        for (int i = 0; i < points * 2; ++i)
+        {
+            const float a = turn - pi * 0.5f + pi * i / points;
+            const float r = (i % 2 == 0) ? outer : inner;
+            pts.push_back(paint::Vec2(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+        }
+        return paint::Path::polygon(pts).orientPositive();
+    }
+
+    GoldStyle badgeMetal(float size)
+    {
+        GoldStyle style;
+        style.top = size * 0.2f;
+        style.bottom = size * 0.8f;
+        style.bevel = size * 0.02f;
+        style.outline = size * 0.012f;
+        style.shadowOffset = size * 0.015f;
+        style.shadowSoftness = size * 0.02f;
+        return style;
+    }
 }

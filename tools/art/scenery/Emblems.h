@@ -25,4 +25,11 @@ namespace scenery
     /// The game's title lettering, gold over a dark outline, "凯斯特里昂战记" above "KESTRION", on
     /// transparency.
     paint::Canvas paintTitle(int width, int height);
+
+    /// A star of `points` points between the radii outer and inner round c, its first point turned by turn
+    /// radians from straight up.
+    paint::Path star(paint::Vec2 c, float outer, float inner, int points, float turn = 0.0f);
+
+    /// The metal of a small badge motif painted on a canvas `size` pixels high.
+    GoldStyle badgeMetal(float size);
 }
