@@ -240,3 +240,29 @@ TEST_F(BattleDeployStateTest, leavingTheBattleDuringDeploymentShouldLeaveNoListe
     EXPECT_TRUE(input->getListeners().empty());
     EXPECT_EQ(gui().findScene(GUIBattle::SceneType), nullptr);
 }
+
+TEST_F(BattleDeployStateTest, leftPressShouldPlaceThePickedSquadOnTheCellUnderTheMouse)
+{
+    cameraController->setLookAt(0.0f, 0.0f);
+    renderFrames();
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(terrain->pickCell(640.0f, 360.0f, x, y));
+    ASSERT_TRUE(battleMap->isPassable(x, y)) << x << "," << y;
+    const std::string cell = std::string(BattleDeployState::DeployAreaPath) + "/c9";
+    data->setInt(cell + "/X", x, true);
+    data->setInt(cell + "/Y", y, true);
+    BattleDeployState* deployment = deploy();
+    deployment->selectSquad(0);
+
+    OIS::MouseState state;
+    state.width = 1280;
+    state.height = 720;
+    state.X.abs = 640;
+    state.Y.abs = 360;
+    deployment->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Middle);
+    EXPECT_EQ(squads->reserveSquads[0]->getGridX(), -10) << "the middle button does nothing";
+    deployment->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
+    EXPECT_EQ(squads->reserveSquads[0]->getGridX(), x);
+    EXPECT_EQ(squads->reserveSquads[0]->getGridY(), y);
+}
