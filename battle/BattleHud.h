@@ -18,6 +18,11 @@ public:
     /// The HUD goes, if it is open.
     virtual void closeHud() = 0;
 
+    /// The turn panel is shown with the turn and the side whose turn it is, as the battle's record has them.
+    virtual void showTurnPanel() = 0;
+    /// The turn panel shows the record's turn and side again.
+    virtual void refreshTurnPanel() = 0;
+
 private:
     static inline BattleHud* current = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "battle/BattleState.h"
 
 #include "battle/BattleHud.h"
+#include "battle/BattleLoadState.h"
 #include "battle/CutScene.h"
 #include "battle/SquadManager.h"
 #include "battle/MapScene.h"
@@ -46,7 +47,7 @@ void BattleState::enter(const std::string& argument)
     // Every battle draws its dice from the standard generator, seeded afresh from the clock.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     DataLib::getSingleton().setString("GameData/StoryData/GameState", std::string("Battle"), true);
-    // BattleLoadState joins here: pushSubState(new BattleLoadState(argument)).
+    pushSubState(new BattleLoadState(argument));
     TriggerManager::getSingleton().runningBattle = this;
 }
 

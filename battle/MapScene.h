@@ -17,6 +17,8 @@ public:
 
     /// Draws the map whose cells are in the data store; false, logged, when it cannot.
     virtual bool build() = 0;
+    /// Draws the grid lines over the map's cells, once its squads stand.
+    virtual void buildGrid() = 0;
     /// Places a mesh on a cell; its id (counting on over the run), or 0 when it could not be placed.
     virtual int addMapObject(int cellX, int cellY, const std::string& meshName) = 0;
     /// Starts a particle effect on a cell; its id, or 0 when it could not be placed.

@@ -1,5 +1,6 @@
 #include "battle_scene/GUIBattleFactory.h"
 
+#include "battle_scene/GUIGameStateWindows.h"
 #include "gui/GUISystem.h"
 
 void GUIBattleFactory::openHud(BattleState& battle)
@@ -14,4 +15,27 @@ void GUIBattleFactory::closeHud()
 {
     if (GUISystem::exists())
         GUISystem::getSingleton().destroyScene(GUIBattle::SceneType);
+}
+
+GUIGameStateWindows* GUIBattleFactory::turnPanel()
+{
+    if (!GUISystem::exists())
+        return nullptr;
+    auto* hud = dynamic_cast<GUIBattle*>(GUISystem::getSingleton().findScene(GUIBattle::SceneType));
+    return hud == nullptr ? nullptr : hud->findPanel<GUIGameStateWindows>("GameState");
+}
+
+void GUIBattleFactory::showTurnPanel()
+{
+    if (GUIGameStateWindows* panel = turnPanel())
+    {
+        panel->show("");
+        panel->refresh();
+    }
+}
+
+void GUIBattleFactory::refreshTurnPanel()
+{
+    if (GUIGameStateWindows* panel = turnPanel())
+        panel->refresh();
 }

@@ -4,6 +4,8 @@
 #include "battle_scene/GUIBattle.h"
 #include "gui/GUISceneFactory.h"
 
+class GUIGameStateWindows;
+
 /// Makes the battle HUD (type 5), and opens and closes it for the battle, whose rules know no GUI. It is the
 /// current BattleHud while it is registered with the GUI system.
 class GUIBattleFactory : public GUISceneFactory, public BattleHud
@@ -20,4 +22,10 @@ public:
 
     void openHud(BattleState& battle) override;
     void closeHud() override;
+    void showTurnPanel() override;
+    void refreshTurnPanel() override;
+
+private:
+    /// The open HUD's turn panel, or null.
+    static GUIGameStateWindows* turnPanel();
 };

@@ -51,7 +51,7 @@ public:
     bool build() override;
 
     /// The grid lines along the borders of the passable cells, 0.5 above the ground.
-    void buildGrid();
+    void buildGrid() override;
 
     /// The ground height at world (x, z): 10 on high ground, 0 on low ground and water, and on the slopes
     /// (cells beside high ground and ramps) the height of the ground or piece straight below (0 when none).

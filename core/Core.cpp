@@ -12,7 +12,10 @@
 #include "battle_scene/CameraController.h"
 #include "battle_scene/GUIBattleFactory.h"
 #include "battle_scene/RangeMarkerScene.h"
+#include "battle_scene/GUILoadingScreen.h"
+#include "battle_scene/GUIQuestionBox.h"
 #include "battle_scene/SceneCutSceneFactory.h"
+#include "battle_scene/SceneDeploymentFactory.h"
 #include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
 #include "core/DataLib.h"
@@ -248,7 +251,7 @@ bool Core::startUp(bool fullScreen)
     AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
-    //     GUIBillBoardManager) and beside it the cut scenes' maker for the rules, Terrain and beside it the
+    //     GUIBillBoardManager) and beside it the cut scenes' maker, the question box, the loading screen and the deployment's maker for the rules, Terrain and beside it the
     //     scene of the player's ranges, TriggerManager,
     //     CameraController; each on `gameManagers`, so they go after the game states that use them, newest first.
     gameManagers.push(squadDataManager, new SquadDataManager());
@@ -256,6 +259,9 @@ bool Core::startUp(bool fullScreen)
     gameManagers.push(battleMap, new BattleMap());
     gameManagers.push(squadModelManager, new SquadModelManager());
     gameManagers.push(new SceneCutSceneFactory());
+    gameManagers.push(new GUIQuestionBox());
+    gameManagers.push(new GUILoadingScreen());
+    gameManagers.push(new SceneDeploymentFactory());
     gameManagers.push(terrain, new Terrain(*battleMap));
     gameManagers.push(new RangeMarkerScene());
     gameManagers.push(triggerManager, new TriggerManager());

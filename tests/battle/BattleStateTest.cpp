@@ -1,5 +1,6 @@
 #include "BattleFlowTest.h"
 
+#include "battle/BattleLoadState.h"
 #include "battle/SquadManager.h"
 
 #include <algorithm>
@@ -33,9 +34,13 @@ namespace
         BattleState& battle = enterBattle();
         EXPECT_EQ("Battle", stored("GameData/StoryData/GameState"));
         EXPECT_EQ(&battle, triggers->runningBattle);
-        EXPECT_EQ(0u, battle.subStateCount());
+        ASSERT_EQ(1u, battle.subStateCount());
+        auto* loader = dynamic_cast<BattleLoadState*>(battle.topSubState());
+        ASSERT_NE(nullptr, loader);
+        EXPECT_EQ(&battle, loader->owner);
+        EXPECT_TRUE(loader->isNewBattle());
+        EXPECT_EQ(0, loader->getStep());
         EXPECT_FALSE(battle.isExiting());
-        // A frame with nothing on the stack runs nothing and changes nothing.
         frame();
         EXPECT_EQ(&battle, states->battle());
     }
@@ -52,7 +57,7 @@ namespace
         EXPECT_EQ(top, battle.topSubState());
         EXPECT_EQ(&battle, top->owner);
         EXPECT_EQ(&battle, below->owner);
-        EXPECT_EQ(2u, battle.subStateCount());
+        EXPECT_EQ(3u, battle.subStateCount()) << "A and B over the loader";
     }
 
     TEST_F(BattleStateTest, popSubStateShouldDeleteTheTopAndResumeTheOneBelow)
@@ -64,7 +69,7 @@ namespace
         frame();
 
         EXPECT_EQ((FlowJournal{"update B 16", "delete B", "resume A", "update A 16"}), journal);
-        EXPECT_EQ(1u, battle.subStateCount());
+        EXPECT_EQ(2u, battle.subStateCount()) << "A over the loader";
     }
 
     TEST_F(BattleStateTest, replaceTopSubStateShouldNeitherResumeNorMakeAChangePending)
@@ -81,7 +86,7 @@ namespace
         EXPECT_FALSE(battle.isChangePending());
         EXPECT_EQ(&battle, states->battle());
         EXPECT_EQ(&battle, battle.topSubState()->owner);
-        EXPECT_EQ(2u, battle.subStateCount());
+        EXPECT_EQ(3u, battle.subStateCount()) << "A and C over the loader";
     }
 
     // A script's "ChangeState" waits for the next pop; the sub-state below is then not resumed, and the

@@ -21,27 +21,7 @@ NEW_BUTTON="250 444"
 begin_walkthrough battle_window_close "$1" "$2" xdotool import c++
 say() { echo "battle_window_close: $* (${SECONDS}s)"; }
 
-# The game's media, each entry linked, but for the scripts folder, whose first chapter is the test's own.
-rm "$OUT/game/media"
-mkdir -p "$OUT/game/media/scripts"
-for entry in "$GAME_DIR"/media/*; do
-  [ "$(basename "$entry")" = scripts ] || ln -s "$entry" "$OUT/game/media/"
-done
-for file in "$GAME_DIR"/media/scripts/*; do
-  [ "$(basename "$file")" = Chapter1.lua ] || ln -s "$file" "$OUT/game/media/scripts/"
-done
-cat >"$OUT/game/media/scripts/Chapter1.lua" <<'LUA'
--- Straight into the first battle, with one squad of the player's.
-AVGLib.SetPlayerFaction('Kestrion');
-AVGLib.AddSquad('Allen', 'GreyrockKnight');
-StateLib.BattleState('BeaconHill.map');
-(function()
-    local note = assert(io.open('battle_entered.txt', 'w'))
-    note:write(DataLib.GetData('GameData/StoryData/GameState', 'S'))
-    note:close()
-end)()
-LUA
-MARKER="$OUT/game/bin/battle_entered.txt"
+use_battle_chapter
 
 build_window_helper "$OUT"
 keep_display_up
@@ -50,22 +30,7 @@ start_game "$OUT"
 find_game_window "$WINDOW_TITLE"
 hand_ready
 
-# "New" answers once the logo is over and the menu has faded in; a player whose click did nothing clicks again.
-entered=""
-deadline=$((SECONDS + 300))
-while [ -z "$entered" ] && ((SECONDS < deadline)); do
-  kill -0 $pid 2>/dev/null || fail "the game ended before the battle began"
-  click_at $NEW_BUTTON
-  for _ in $(seq 1 50); do
-    if [ -s "$MARKER" ]; then
-      entered=$(cat "$MARKER")
-      break
-    fi
-    sleep 0.2
-  done
-done
-[ -n "$entered" ] || fail "the chapter never started the battle"
-[ "$entered" = "Battle" ] || fail "the chapter's battle left the game in state \"$entered\", not \"Battle\""
+enter_battle $NEW_BUTTON
 say "the battle runs"
 import -window "$window" "$OUT/battle.png" 2>/dev/null || true
 

@@ -224,3 +224,71 @@ exit_from_menu() {
   [ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
   ! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
 }
+
+# Looks up to $2 seconds for screen $1 in the window, as the script's own `classify` names what a picture
+# shows, and keeps that picture as $3.png; false when it did not come (`seen` then tells what showed last).
+# The game steps its fades at most once a frame, so a busy machine stretches every wait.
+look_for() {
+  local wanted=$1 seconds=$2 picture=$3
+  local deadline=$((SECONDS + seconds))
+  seen=""
+  while ((SECONDS < deadline)); do
+    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the $wanted screen"
+    shot now.ppm
+    seen=$(classify now.ppm)
+    if [ "$seen" = "$wanted" ]; then
+      mv "$OUT/now.ppm" "$OUT/$picture.ppm"
+      keep "$picture"
+      echo "$TEST_NAME: $wanted screen after ${SECONDS}s"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# The game folder's media with a first chapter of the test's own that goes straight into the first battle:
+# it gives the player a squad, starts the battle on the beacon hill map and, one statement later (already in
+# the battle), writes the game state it finds into bin/battle_entered.txt ($MARKER).
+use_battle_chapter() {
+  rm "$OUT/game/media"
+  mkdir -p "$OUT/game/media/scripts"
+  local entry file
+  for entry in "$GAME_DIR"/media/*; do
+    [ "$(basename "$entry")" = scripts ] || ln -s "$entry" "$OUT/game/media/"
+  done
+  for file in "$GAME_DIR"/media/scripts/*; do
+    [ "$(basename "$file")" = Chapter1.lua ] || ln -s "$file" "$OUT/game/media/scripts/"
+  done
+  cat >"$OUT/game/media/scripts/Chapter1.lua" <<'LUA'
+-- Straight into the first battle, with one squad of the player's.
+AVGLib.SetPlayerFaction('Kestrion');
+AVGLib.AddSquad('Allen', 'GreyrockKnight');
+StateLib.BattleState('BeaconHill.map');
+(function()
+    local note = assert(io.open('battle_entered.txt', 'w'))
+    note:write(DataLib.GetData('GameData/StoryData/GameState', 'S'))
+    note:close()
+end)()
+LUA
+  MARKER="$OUT/game/bin/battle_entered.txt"
+}
+
+# Clicks the main menu's "New" (at $1 $2) until the battle chapter has started the battle: "New" answers once
+# the logo is over and the menu has faded in, and a player whose click did nothing clicks again.
+enter_battle() {
+  local entered="" deadline=$((SECONDS + 300))
+  while [ -z "$entered" ] && ((SECONDS < deadline)); do
+    kill -0 $pid 2>/dev/null || fail "the game ended before the battle began"
+    click_at "$1" "$2"
+    for _ in $(seq 1 50); do
+      if [ -s "$MARKER" ]; then
+        entered=$(cat "$MARKER")
+        break
+      fi
+      sleep 0.2
+    done
+  done
+  [ -n "$entered" ] || fail "the chapter never started the battle"
+  [ "$entered" = "Battle" ] || fail "the chapter's battle left the game in state \"$entered\", not \"Battle\""
+}

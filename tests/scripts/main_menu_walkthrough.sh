@@ -48,27 +48,6 @@ classify() {
   fi
 }
 
-# Looks up to $2 seconds for screen $1 in the window and keeps that picture as $3.png; false when it did not
-# come. The game steps its fades at most once a frame, so a busy machine stretches every wait.
-look_for() {
-  local wanted=$1 seconds=$2 picture=$3
-  local deadline=$((SECONDS + seconds))
-  seen=""
-  while ((SECONDS < deadline)); do
-    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the $wanted screen"
-    shot now.ppm
-    seen=$(classify now.ppm)
-    if [ "$seen" = "$wanted" ]; then
-      mv "$OUT/now.ppm" "$OUT/$picture.ppm"
-      keep "$picture"
-      echo "main_menu_walkthrough: $wanted screen after ${SECONDS}s"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
-}
-
 wait_for() {
   look_for "$@" && return 0
   [ -f "$OUT/now.ppm" ] && mv "$OUT/now.ppm" "$OUT/timeout_$3.ppm"

@@ -1,0 +1,121 @@
+#include "battle/BattleControlState.h"
+
+#include "battle/BattleHud.h"
+#include "battle/BattleState.h"
+#include "battle/BattleTurnFactory.h"
+#include "battle/Squad.h"
+#include "battle/SquadManager.h"
+#include "battle/TriggerManager.h"
+#include "core/DataLib.h"
+#include "core/GameLog.h"
+
+#include <string>
+
+namespace
+{
+    constexpr int playerTeam = 1;
+    constexpr int lastTeam = 4;
+
+    void refreshPanel()
+    {
+        if (BattleHud* hud = BattleHud::getCurrent())
+            hud->refreshTurnPanel();
+    }
+}
+
+BattleControlState::BattleControlState(bool started) : started(started)
+{
+    if (BattleHud* hud = BattleHud::getCurrent())
+        hud->showTurnPanel();
+}
+
+int BattleControlState::nextTeam(int team) { return (team < playerTeam || team >= lastTeam) ? playerTeam : team + 1; }
+
+bool BattleControlState::sitsOut(int team)
+{
+    // A team without a faction reads as "" and so plays: only the map's explicit "none" leaves a side out.
+    std::string faction;
+    DataLib::getSingleton().getString("GameData/BattleData/Team/Team" + std::to_string(team) + "/FactionId",
+                                      faction);
+    return faction == "none";
+}
+
+void BattleControlState::reportNoTurns()
+{
+    if (reportedNoTurns)
+        return;
+    reportedNoTurns = true;
+    GameLog::critical("The battle has no one to make the sides' turns: the turn rotation waits.");
+}
+
+void BattleControlState::update(int)
+{
+    // The battle is over and returns to the story at the end of this frame: no side gets another turn.
+    if (stalled || (owner != nullptr && owner->isChangePending()))
+        return;
+    BattleTurnFactory* turns = BattleTurnFactory::getCurrent();
+    if (turns == nullptr || owner == nullptr)
+    {
+        reportNoTurns();
+        return;
+    }
+    DataLib& data = DataLib::getSingleton();
+    // Both are written by the map's set-up and kept in saves; a battle without them goes on as a new one.
+    int turn = 0;
+    if (!data.getInt(TurnPath, turn))
+        turn = 0;
+    int team = lastTeam;
+    if (!data.getInt(TeamPath, team))
+        team = lastTeam;
+
+    if (!started)
+    {
+        // A continued battle: the player goes on with the saved turn as it stood.
+        started = true;
+        SubBattleState* playerTurn = turns->makePlayerTurn(false);
+        if (playerTurn == nullptr)
+        {
+            stalled = true;
+            GameLog::critical("The player's turn could not be made: the battle cannot go on.");
+        }
+        owner->pushSubState(playerTurn);
+        refreshPanel();
+        return;
+    }
+
+    SquadManager& squadManager = SquadManager::getSingleton();
+    // By index: a squad's turn end runs effect scripts, which may change the list.
+    for (size_t i = 0; i < squadManager.squads.size(); ++i)
+        if (squadManager.squads[i]->getTeam() == team)
+            squadManager.squads[i]->onTurnEnd();
+    TriggerManager::getSingleton().fireTurnEnd(turn, team);
+
+    team = nextTeam(team);
+    while (team != playerTeam && sitsOut(team))
+        team = nextTeam(team);
+    SubBattleState* sideTurn = nullptr;
+    if (team == playerTeam)
+    {
+        sideTurn = turns->makePlayerTurn(true);
+        ++turn;
+        if (sideTurn == nullptr)
+        {
+            // Without the player nothing would ever stop the rotation.
+            stalled = true;
+            GameLog::critical("The player's turn could not be made: the battle cannot go on.");
+        }
+    }
+    else
+    {
+        sideTurn = turns->makeAITurn(team);
+        if (sideTurn == nullptr)
+            GameLog::critical("The turn of team " + std::to_string(team) + " could not be made: it passes.");
+    }
+    owner->pushSubState(sideTurn);
+
+    data.setInt(TurnPath, turn, true);
+    data.setInt(TeamPath, team, true);
+    refreshPanel();
+    if (!data.saveGameData(DumpFile))
+        GameLog::critical(std::string("The game data could not be written to ") + DumpFile + ".");
+}

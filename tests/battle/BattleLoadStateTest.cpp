@@ -1,0 +1,258 @@
+#include "BattleFlowTest.h"
+#include "MapText.h"
+
+#include "battle/BattleControlState.h"
+#include "battle/BattleHud.h"
+#include "battle/BattleLoadState.h"
+#include "battle/BattleLoadingScreen.h"
+#include "battle/DeploymentFactory.h"
+#include "battle/MapLoader.h"
+#include "battle/MapScene.h"
+#include "battle/SquadManager.h"
+
+namespace
+{
+    /// The loading screen, the map's scene, the HUD and the deployment maker of one battle, all noting what
+    /// the loader asked of them in the one journal.
+    class FakeLoading : public BattleLoadingScreen, public MapScene, public BattleHud, public DeploymentFactory
+    {
+    public:
+        explicit FakeLoading(FlowJournal& journal) : journal(journal)
+        {
+            BattleLoadingScreen::setCurrent(this);
+            MapScene::setCurrent(this);
+            BattleHud::setCurrent(this);
+            DeploymentFactory::setCurrent(this);
+        }
+        ~FakeLoading() override
+        {
+            BattleLoadingScreen::setCurrent(nullptr);
+            MapScene::setCurrent(nullptr);
+            BattleHud::setCurrent(nullptr);
+            DeploymentFactory::setCurrent(nullptr);
+        }
+
+        void open() override { journal.push_back("open"); }
+        void showMap(const std::string& background, const std::string& name, const std::string& infoKey) override
+        {
+            journal.push_back("map " + background + " " + name + " " + infoKey);
+        }
+        void showProgress(int percent, const std::string& text) override
+        {
+            journal.push_back("progress " + std::to_string(percent) + " " + text);
+        }
+        void renderNow() override { journal.push_back("render"); }
+        void setFinished() override { journal.push_back("finished"); }
+        bool continueRequested() override { return goOn; }
+        void close() override { journal.push_back("close"); }
+
+        bool build() override
+        {
+            journal.push_back("build");
+            return true;
+        }
+        void buildGrid() override { journal.push_back("grid"); }
+        int addMapObject(int, int, const std::string& mesh) override
+        {
+            journal.push_back("object " + mesh);
+            return 1;
+        }
+        int addMapParticle(int, int, const std::string& name) override
+        {
+            journal.push_back("particle " + name);
+            return 1;
+        }
+        void destroy() override {}
+
+        void openHud(BattleState& battle) override
+        {
+            journal.push_back("hud");
+            hudBattle = &battle;
+        }
+        void closeHud() override {}
+        void showTurnPanel() override { journal.push_back("turn panel"); }
+        void refreshTurnPanel() override {}
+
+        SubBattleState* makeDeployment() override
+        {
+            if (!deploys)
+                return nullptr;
+            return new JournalSubState("deploy", journal);
+        }
+
+        bool goOn = false;
+        bool deploys = true;
+        BattleState* hudBattle = nullptr;
+
+    private:
+        FlowJournal& journal;
+    };
+
+    class BattleLoadStateTest : public BattleFlowTest
+    {
+    protected:
+        void SetUp() override
+        {
+            BattleFlowTest::SetUp();
+            fakes = std::make_unique<FakeLoading>(journal);
+            writeMap("test.map", MapText().text());
+        }
+
+        void TearDown() override
+        {
+            fakes.reset();
+            BattleFlowTest::TearDown();
+        }
+
+        void frame() { states->updateCurrentState(16); }
+
+        BattleLoadState* loader(BattleState& battle) { return dynamic_cast<BattleLoadState*>(battle.topSubState()); }
+
+        /// The journal's entries from index on.
+        FlowJournal since(size_t index) const { return FlowJournal(journal.begin() + index, journal.end()); }
+
+        std::unique_ptr<FakeLoading> fakes;
+    };
+
+    TEST_F(BattleLoadStateTest, newBattleShouldLoadOneStepAFrameThenWaitForThePlayerAndHandOverToDeployment)
+    {
+        BattleState& battle = enterBattle("test.map");
+        EXPECT_EQ((FlowJournal{"open"}), journal);
+
+        frame();
+        const std::string name = stored("GameData/BattleData/MapData/MapName");
+        EXPECT_EQ((FlowJournal{"open", "build", "map load_test.jpg " + name + " map_test_info", "progress 0 LoadingTerrain"}),
+                  journal);
+        EXPECT_EQ(4, storedInt("GameData/BattleData/MapData/MapSize"));
+        EXPECT_TRUE(squadManager->squads.empty());
+
+        size_t seen = journal.size();
+        frame();
+        EXPECT_EQ((FlowJournal{"render", "progress 25 LoadingMapObject"}), since(seen));
+
+        seen = journal.size();
+        frame();
+        EXPECT_EQ((FlowJournal{"object tower.mesh", "particle Map/BeaconFire", "progress 50 LoadingUnit"}), since(seen));
+        EXPECT_TRUE(squadManager->squads.empty());
+
+        seen = journal.size();
+        frame();
+        EXPECT_EQ((FlowJournal{"progress 75 CreatingGrid"}), since(seen));
+        EXPECT_EQ(3u, squadManager->squads.size());
+        EXPECT_EQ(std::string::npos, traced().find("initmap"));
+
+        seen = journal.size();
+        frame();
+        EXPECT_EQ((FlowJournal{"grid", "hud", "progress 100 Finish", "finished"}), since(seen));
+        EXPECT_NE(std::string::npos, traced().find("|initmap GameData/BattleData/MapData/MapScript/ScriptContext"));
+        EXPECT_EQ(0, storedInt(BattleControlState::TurnPath));
+        EXPECT_EQ(4, storedInt(BattleControlState::TeamPath));
+        EXPECT_EQ(&battle, fakes->hudBattle);
+        EXPECT_EQ(BattleLoadState::WaitingStep, loader(battle)->getStep());
+
+        // It waits for the player as long as it takes.
+        seen = journal.size();
+        frame();
+        frame();
+        EXPECT_EQ(seen, journal.size());
+        ASSERT_NE(nullptr, loader(battle));
+
+        fakes->goOn = true;
+        frame();
+        frame();
+        EXPECT_EQ((FlowJournal{"close", "update deploy 16"}), since(seen));
+        EXPECT_EQ(1u, battle.subStateCount());
+        EXPECT_EQ(nullptr, loader(battle));
+        EXPECT_EQ(&battle, battle.topSubState()->owner);
+    }
+
+    TEST_F(BattleLoadStateTest, savedBattleShouldBeRebuiltWithoutSetUpAndHandOverToAnUnstartedTurnRotation)
+    {
+        // A battle loaded, begun and saved in its sixth turn, then read back as a load does.
+        ASSERT_TRUE(LoadBattleMap("test.map"));
+        LoadBattleSquads(true);
+        StartBattleScript();
+        data->setInt(BattleControlState::TurnPath, 6, true);
+        squadManager->clear();
+        ASSERT_TRUE(data->saveGameData(scratch + "/save.xml"));
+        ASSERT_TRUE(data->load(DataLib::GameData, scratch + "/save.xml", false));
+        clearTrace();
+        journal.clear();
+
+        BattleState& battle = enterBattle(BattleLoadState::SavedBattle);
+        EXPECT_FALSE(loader(battle)->isNewBattle());
+        for (int i = 0; i < 5; ++i)
+            frame();
+        const std::string name = stored("GameData/BattleData/MapData/MapName");
+        EXPECT_EQ((FlowJournal{"open", "build", "map load_test.jpg " + name + " map_test_info", "progress 0 LoadingTerrain",
+                               "render", "progress 25 LoadingMapObject", "object tower.mesh",
+                               "particle Map/BeaconFire", "progress 50 LoadingUnit", "progress 75 CreatingGrid",
+                               "grid", "hud", "progress 100 Finish", "finished"}),
+                  journal);
+        EXPECT_EQ("", traced()) << "a saved battle runs no set-up script";
+        EXPECT_EQ(3u, squadManager->squads.size());
+
+        fakes->goOn = true;
+        frame();
+        auto* controller = dynamic_cast<BattleControlState*>(battle.topSubState());
+        ASSERT_NE(nullptr, controller);
+        EXPECT_FALSE(controller->isStarted());
+        EXPECT_EQ(1u, battle.subStateCount());
+        EXPECT_EQ(6, storedInt(BattleControlState::TurnPath));
+    }
+
+    TEST_F(BattleLoadStateTest, mapThatCannotBeLoadedShouldSaySoAndReturnToTheMainMenuWhenThePlayerGoesOn)
+    {
+        BattleState& battle = enterBattle("missing.map");
+        frame();
+        EXPECT_EQ((FlowJournal{"open", "progress 0 LoadingFailed", "finished"}), journal);
+        EXPECT_TRUE(loader(battle)->hasFailed());
+        EXPECT_TRUE(log->hasCritical("\"missing.map\" could not be loaded"));
+        frame();
+        EXPECT_EQ(3u, journal.size()) << "nothing more is loaded";
+        EXPECT_TRUE(squadManager->squads.empty());
+
+        fakes->goOn = true;
+        frame();
+        EXPECT_EQ(GameState::Menu, states->currentType());
+        EXPECT_EQ("close", journal[3]);
+    }
+
+    TEST_F(BattleLoadStateTest, leavingTheBattleWhileLoadingShouldCloseTheScreen)
+    {
+        enterBattle("test.map");
+        frame();
+        frame();
+        states->changeState("", GameState::Menu);
+        EXPECT_EQ(1, std::count(journal.begin(), journal.end(), "close"));
+        EXPECT_EQ(GameState::Menu, states->currentType());
+    }
+
+    TEST_F(BattleLoadStateTest, newBattleWithoutDeploymentShouldWaitOnTheScreenAndSaySoOnce)
+    {
+        fakes->deploys = false;
+        fakes->goOn = true;
+        BattleState& battle = enterBattle("test.map");
+        for (int i = 0; i < 8; ++i)
+            frame();
+        ASSERT_NE(nullptr, loader(battle));
+        EXPECT_EQ(0, std::count(journal.begin(), journal.end(), "close"));
+        const std::vector<std::string> critical = log->critical();
+        EXPECT_EQ(1, std::count_if(critical.begin(), critical.end(), [](const std::string& line) {
+                      return line.find("cannot be deployed") != std::string::npos;
+                  }));
+    }
+
+    TEST_F(BattleLoadStateTest, battleWithoutALoadingScreenShouldGoOnAsSoonAsItIsLoaded)
+    {
+        BattleLoadingScreen::setCurrent(nullptr);
+        BattleState& battle = enterBattle("test.map");
+        for (int i = 0; i < 5; ++i)
+            frame();
+        ASSERT_NE(nullptr, loader(battle));
+        frame();
+        EXPECT_EQ(nullptr, loader(battle));
+        frame();
+        EXPECT_EQ("update deploy 16", journal.back());
+    }
+}
