@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 /// Catches what the game writes to the engine's default log during a test. Uses the log manager that
-/// exists, or makes one (with a log that writes no file) for the test's lifetime.
+/// exists, or makes one (with a log that writes no file) for the test's lifetime. The engine's worker
+/// threads log too (when they start and stop) and its log takes no lock of its own, so the lines are
+/// guarded here.
 class CapturedLog : public Ogre::LogListener
 {
 public:
@@ -42,12 +45,14 @@ public:
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
                        bool&) override
     {
+        const std::lock_guard<std::mutex> lock(mutex);
         lines.push_back({message, level});
     }
 
     /// The critical lines, in order.
     std::vector<std::string> critical() const
     {
+        const std::lock_guard<std::mutex> lock(mutex);
         std::vector<std::string> result;
         for (const Line& line : lines)
             if (line.level == Ogre::LML_CRITICAL)
@@ -66,6 +71,7 @@ public:
     /// Whether a line of any level contains text.
     bool hasLine(const std::string& text) const
     {
+        const std::lock_guard<std::mutex> lock(mutex);
         return std::any_of(lines.begin(), lines.end(),
                            [&](const Line& line) { return line.text.find(text) != std::string::npos; });
     }
@@ -73,14 +79,20 @@ public:
     /// How many lines of any level are exactly text.
     long count(const std::string& text) const
     {
+        const std::lock_guard<std::mutex> lock(mutex);
         return std::count_if(lines.begin(), lines.end(), [&](const Line& line) { return line.text == text; });
     }
 
-    void clear() { lines.clear(); }
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        lines.clear();
+    }
 
 private:
     std::unique_ptr<Ogre::LogManager> ownManager;
     Ogre::Log* log = nullptr;
+    mutable std::mutex mutex;
     std::vector<Line> lines;
 };
 

@@ -51,6 +51,7 @@ void OgreTestScene::renderFrames(int count, float seconds)
 
 bool OgreTestScene::logged(const std::string& text, Ogre::LogMessageLevel level) const
 {
+    const std::lock_guard<std::mutex> lock(linesMutex);
     for (const Line& line : lines)
         if (line.level >= level && line.message.find(text) != std::string::npos)
             return true;
@@ -60,5 +61,6 @@ bool OgreTestScene::logged(const std::string& text, Ogre::LogMessageLevel level)
 void OgreTestScene::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool,
                                   const Ogre::String&, bool&)
 {
+    const std::lock_guard<std::mutex> lock(linesMutex);
     lines.push_back(Line{message, level});
 }

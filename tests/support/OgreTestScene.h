@@ -3,13 +3,15 @@
 #include <OgreLog.h>
 #include <OgrePrerequisites.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 /// A small real engine scene for tests under the virtual display: the log (into a scratch folder, not
 /// echoed), the root with the built game folder's plug-ins, the GL render system, a 320 x 240 window, a
 /// scene manager, a camera and a viewport, and the given resource folders in group "General". It records
-/// every log line so tests can look for them.
+/// every log line so tests can look for them; the engine's worker threads log as well, without a lock of
+/// the log's own, so the lines are guarded here.
 class OgreTestScene : public Ogre::LogListener
 {
 public:
@@ -37,5 +39,8 @@ public:
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;
     std::string scratchDir;
+
+private:
+    mutable std::mutex linesMutex;
     std::vector<Line> lines;
 };
