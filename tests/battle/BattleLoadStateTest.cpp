@@ -218,6 +218,25 @@ namespace
         EXPECT_EQ("close", journal[3]);
     }
 
+    // Fault mended: the main menu came up while the chapter that started the battle ran on behind it, and its
+    // statements after "BattleState" could switch the game's state away from the menu.
+    TEST_F(BattleLoadStateTest, mapThatCannotBeLoadedShouldStopTheChapterBeforeTheMainMenu)
+    {
+        script->splitStatements("StateLib.BattleState('missing.map');trace('after');StateLib.AvgState('Chapter2.lua')");
+        script->step();
+        ASSERT_NE(nullptr, states->battle());
+        fakes->goOn = true;
+        frame();
+        frame();
+        ASSERT_EQ(GameState::Menu, states->currentType());
+        EXPECT_TRUE(script->getPendingStatements().empty());
+
+        for (int i = 0; i < 3; ++i)
+            script->step();
+        EXPECT_EQ(GameState::Menu, states->currentType());
+        EXPECT_EQ("", traced());
+    }
+
     // Fault mended: a battle script that started the next battle ("StateLib.BattleState") had it loaded over the
     // old battle's records: every old squad came back at its old cell, the old map's triggers kept firing, and
     // the player's squads whose ids the old list held stayed out.
