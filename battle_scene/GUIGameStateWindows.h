@@ -21,7 +21,8 @@ public:
 
     /// The turn and the current team's faction name, from the battle's record.
     void refresh();
-    /// Ends the player's turn: the player's sub-state leaves the top of the battle's stack.
+    /// Ends the player's turn: the player's sub-state leaves the top of the battle's stack. Nothing happens
+    /// when the top is anything else.
     void onNextTurn(MyGUI::Widget* sender);
 
     MyGUI::TextBox* getTurnLabel() const { return turnLabel; }
