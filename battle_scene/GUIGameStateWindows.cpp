@@ -26,6 +26,9 @@ GUIGameStateWindows::GUIGameStateWindows(MyGUI::Window* window, int width, int h
     nextTurnButton->setEnabled(false);
     window->setPosition(0, 0);
     nextTurnButton->eventMouseButtonClick += MyGUI::newDelegate(this, &GUIGameStateWindows::onNextTurn);
+    // Out of sight until the turn rotation shows it: during loading and deployment it would show a blank turn
+    // and side.
+    hide();
 }
 
 void GUIGameStateWindows::refresh()

@@ -10,7 +10,8 @@ namespace MyGUI
 }
 
 /// The turn panel "GameState" in the top left corner: the turn number, the faction whose turn it is and the
-/// button that ends the player's turn (enabled by the player's turn while it runs).
+/// button that ends the player's turn (enabled by the player's turn while it runs). Hidden from construction:
+/// the turn rotation shows it once it runs.
 class GUIGameStateWindows : public GUISubWindows
 {
 public:
