@@ -48,11 +48,25 @@ void BattleControlState::reportNoTurns()
     GameLog::critical("The battle has no one to make the sides' turns: the turn rotation waits.");
 }
 
+void BattleControlState::leaveEndedBattle()
+{
+    // A script's return to the story waits for a pop: this one, which the battle's update carries out in the
+    // same frame. Nothing of this controller may be touched afterwards.
+    if (owner->isExiting() && !owner->isChangePending() && owner->topSubState() == this)
+        owner->popSubState();
+}
+
 void BattleControlState::update(int)
 {
-    // The battle is over and returns to the story at the end of this frame: no side gets another turn.
-    if (stalled || (owner != nullptr && owner->isChangePending()))
+    if (stalled)
         return;
+    // The battle is decided (by a "FinishDeploy" trigger, say, or a turn that ended it): no side gets another
+    // turn.
+    if (owner != nullptr && owner->isEnding())
+    {
+        leaveEndedBattle();
+        return;
+    }
     BattleTurnFactory* turns = BattleTurnFactory::getCurrent();
     if (turns == nullptr || owner == nullptr)
     {
@@ -89,6 +103,12 @@ void BattleControlState::update(int)
         if (squadManager.squads[i]->getTeam() == team)
             squadManager.squads[i]->onTurnEnd();
     TriggerManager::getSingleton().fireTurnEnd(turn, team);
+    // A "TurnEnd" trigger may have decided the battle: the next side gets no turn, and the counters stay.
+    if (owner->isEnding())
+    {
+        leaveEndedBattle();
+        return;
+    }
 
     team = nextTeam(team);
     while (team != playerTeam && sitsOut(team))

@@ -8,6 +8,9 @@
 /// team 1, the AI's for teams 2 to 4 unless their faction is "none". It keeps the battle's counters "Ture" (the
 /// player's turns) and "CurTeam", and writes the whole game data to "test.xml" at the start of every turn.
 ///
+/// Once the battle is decided (a script's "ChangeState", a "StateLib" switch) it hands out no more turns; a
+/// return to the story is carried out by its own pop in the frame the decision is seen.
+///
 /// A continued battle starts it unstarted: its first run hands the player the saved turn as it was, without
 /// ending a turn, counting, or writing the dump.
 class BattleControlState : public SubBattleState
@@ -32,6 +35,8 @@ private:
     static bool sitsOut(int team);
     /// Logs, once for this controller, that no turn could be handed out.
     void reportNoTurns();
+    /// The battle is decided: the controller leaves the stack when that is what carries the decision out.
+    void leaveEndedBattle();
 
     bool started;
     bool reportedNoTurns = false;

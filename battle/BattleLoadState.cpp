@@ -9,6 +9,7 @@
 #include "battle/MapScene.h"
 #include "core/DataLib.h"
 #include "core/GameLog.h"
+#include "core/ScriptSystem.h"
 #include "core/StringTable.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
@@ -123,6 +124,10 @@ void BattleLoadState::handOver()
     if (failed)
     {
         closeScreen();
+        // The chapter that started this battle must not go on under the main menu: its statements after
+        // "BattleState" could switch the game's state from there.
+        if (ScriptSystem::exists())
+            ScriptSystem::getSingleton().reset();
         // Held back by the frame's guard until the battle's update has returned.
         GameStateManager::getSingleton().changeState("", GameState::Menu);
         return;

@@ -11,8 +11,8 @@ class BattleLoadingScreen;
 /// new battle, the map's set-up script; the grid and the HUD. Then it waits for a key or a click and puts
 /// deployment (a new battle) or the turn rotation (a continued one) in its place.
 ///
-/// A map that cannot be loaded stops the loading: the screen says so, and a key or a click returns to the
-/// main menu.
+/// A map that cannot be loaded stops the loading: the screen says so, and a key or a click stops the chapter
+/// that started the battle and returns to the main menu.
 class BattleLoadState : public SubBattleState
 {
 public:

@@ -9,6 +9,7 @@
 #include "battle/SubBattleState.h"
 #include "battle/TriggerManager.h"
 #include "core/DataLib.h"
+#include "core/GameLog.h"
 #include "core/SoundSystem.h"
 #include "states/GameStateManager.h"
 
@@ -80,8 +81,13 @@ void BattleState::update(unsigned long elapsedMs)
         subStates.back()->update(elapsedMs > INT_MAX ? INT_MAX : static_cast<int>(elapsedMs));
     if (squadModels != nullptr)
         squadModels->updateSquadModels(static_cast<unsigned int>(elapsedMs));
-    if (changePending)
-        GameStateManager::getSingleton().changeState(nextArgument, GameState::Story);
+    if (!changePending)
+        return;
+    // A "StateLib" switch asked for during this frame has already ended the battle, as it would at once outside
+    // the frame: the deferred return to the story must not replace it.
+    GameStateManager& states = GameStateManager::getSingleton();
+    if (!states.hasPendingChange())
+        states.changeState(nextArgument, GameState::Story);
 }
 
 void BattleState::pushSubState(SubBattleState* s)
@@ -123,9 +129,25 @@ void BattleState::popSubState()
 
 void BattleState::requestStateChange(int type, const std::string& argument)
 {
+    if (exiting)
+    {
+        GameLog::normal("The battle already returns to the story with \"" + nextArgument +
+                        "\": the return with \"" + argument + "\" is dropped");
+        return;
+    }
     exiting = true;
     requestedType = type;
     nextArgument = argument;
+}
+
+bool BattleState::isEnding() const
+{
+    if (exiting)
+        return true;
+    if (!GameStateManager::exists())
+        return false;
+    const GameStateManager& states = GameStateManager::getSingleton();
+    return states.currentState() == this && states.hasPendingChange();
 }
 
 SubBattleState* BattleState::topSubState() const { return subStates.empty() ? nullptr : subStates.back().get(); }

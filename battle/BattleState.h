@@ -15,7 +15,9 @@ class SubBattleState;
 /// The battle ends in one of two ways. A change of game state asked for from outside (the system menu, a
 /// load, "StateLib") exits it at once. A battle script's "ChangeState" is deferred instead: it marks the battle
 /// as exiting, the next pop of a sub-state (not a replacement) makes the change pending and leaves the one
-/// below un-resumed, and the battle's own update then returns to the story.
+/// below un-resumed, and the battle's own update then returns to the story. The first "ChangeState" decides
+/// the battle: later ones (another trigger of the same pass, a squad dying in the fight that follows) change
+/// nothing.
 class BattleState : public GameState
 {
 public:
@@ -37,8 +39,14 @@ public:
     /// resumed; otherwise the new top resumes.
     void popSubState();
 
-    /// The deferred return to the story with argument (always the story, whatever the type).
+    /// The deferred return to the story with argument (always the story, whatever the type). Only the first
+    /// request counts; a later one is logged and dropped.
     void requestStateChange(int type, const std::string& argument);
+
+    /// Whether this battle's end is decided: a script asked for the return to the story, or the game's state is
+    /// to change when the frame's update returns (a "StateLib" switch held back until then). Sub-states hand
+    /// out no turn and start no order, question or replay once it is true.
+    bool isEnding() const;
 
     SubBattleState* topSubState() const;
     size_t subStateCount() const { return subStates.size(); }

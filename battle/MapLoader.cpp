@@ -18,7 +18,8 @@
 
 namespace
 {
-    const std::string mapData = "GameData/BattleData/MapData/";
+    const std::string battleData = "GameData/BattleData";
+    const std::string mapData = battleData + "/MapData/";
     const std::string objectInfo = mapData + "MapObjModleInfo";
     const std::string particleInfo = mapData + "MapParticleInfo";
     const std::string teamPath = "GameData/BattleData/Team/Team";
@@ -158,6 +159,10 @@ bool LoadBattleMap(const std::string& fileName)
         return false;
 
     DataLib& data = DataLib::getSingleton();
+    // A new battle starts from nothing. Only the story clears the battle's records on its way in, and a script
+    // may start the next battle from inside this one: its squads, triggers, cells and counters must not carry
+    // over, nor its squad ids keep the player's squads out.
+    data.remove(battleData);
     data.setString(mapData + "MapName", StringTable::getSingleton().getString(map.nameKey), true);
     data.setString(mapData + "MapScript", map.script, true);
     data.setString(mapData + "MapInfo", map.infoKey, true);

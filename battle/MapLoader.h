@@ -6,9 +6,10 @@
 // battle: LoadBattleMap, LoadMapObjects, LoadBattleSquads(true), StartBattleScript; a continued one:
 // RebuildBattleMap, LoadMapObjects, LoadBattleSquads(false)).
 
-/// Reads the map file of that name (in MapFile::Folder) into "GameData/BattleData": the map's texts and size,
-/// the cells, map objects and particles, areas, the four team records and the map's squads. The whole file is
-/// checked first: false, with nothing written and the fault logged, when it cannot be loaded.
+/// Reads the map file of that name (in MapFile::Folder) into "GameData/BattleData", whose earlier records it
+/// removes first: the map's texts and size, the cells, map objects and particles, areas, the four team records
+/// and the map's squads. The whole file is checked first: false, with nothing written or removed and the fault
+/// logged, when it cannot be loaded.
 bool LoadBattleMap(const std::string& fileName);
 
 /// A continued battle: the map size from the save, and the battle's music again. False, logged, when the saved

@@ -25,6 +25,8 @@ GUIDeployWindows::GUIDeployWindows(MyGUI::Window* window, int width, int height)
     confirmButton->setCaption(strings.getString("DeployConfirm"));
     deployList->eventListChangePosition += MyGUI::newDelegate(this, &GUIDeployWindows::onListSelect);
     confirmButton->eventMouseButtonClick += MyGUI::newDelegate(this, &GUIDeployWindows::onConfirm);
+    // Out of sight until deployment shows it: a continued battle has none, and the layout shows every window.
+    hide();
 }
 
 void GUIDeployWindows::fillSquadList(const std::vector<std::string>& names)

@@ -16,7 +16,7 @@ namespace MyGUI
 
 /// The deployment panel "DeployWindow": the player's squads still to place (name and where each was put)
 /// and the button that ends deployment. Deployment binds itself to it, fills it and enables the button when
-/// nothing is left to place.
+/// nothing is left to place. Hidden from construction: only deployment shows it.
 class GUIDeployWindows : public GUISubWindows
 {
 public:

@@ -1,6 +1,7 @@
 #include "battle_scene/GUIGameStateWindows.h"
 
 #include "battle/BattleState.h"
+#include "battle/SubBattleState.h"
 #include "core/DataLib.h"
 #include "core/StringTable.h"
 #include "states/GameStateChangeGuard.h"
@@ -25,6 +26,9 @@ GUIGameStateWindows::GUIGameStateWindows(MyGUI::Window* window, int width, int h
     nextTurnButton->setEnabled(false);
     window->setPosition(0, 0);
     nextTurnButton->eventMouseButtonClick += MyGUI::newDelegate(this, &GUIGameStateWindows::onNextTurn);
+    // Out of sight until the turn rotation shows it: during loading and deployment it would show a blank turn
+    // and side.
+    hide();
 }
 
 void GUIGameStateWindows::refresh()
@@ -45,6 +49,11 @@ void GUIGameStateWindows::refresh()
 void GUIGameStateWindows::onNextTurn(MyGUI::Widget*)
 {
     if (battleState == nullptr)
+        return;
+    // Only the player's own turn ends here, and only while it is on top: a replay or a question over it must
+    // not be taken off in its place.
+    const SubBattleState* top = battleState->topSubState();
+    if (top == nullptr || !top->isPlayerTurn())
         return;
     // The player's sub-state is deleted here while the battle may be running under this click.
     GameStateChangeGuard guard;

@@ -10,7 +10,8 @@ namespace MyGUI
 }
 
 /// The turn panel "GameState" in the top left corner: the turn number, the faction whose turn it is and the
-/// button that ends the player's turn (enabled by the player's turn while it runs).
+/// button that ends the player's turn (enabled by the player's turn while it runs). Hidden from construction:
+/// the turn rotation shows it once it runs.
 class GUIGameStateWindows : public GUISubWindows
 {
 public:
@@ -21,7 +22,8 @@ public:
 
     /// The turn and the current team's faction name, from the battle's record.
     void refresh();
-    /// Ends the player's turn: the player's sub-state leaves the top of the battle's stack.
+    /// Ends the player's turn: the player's sub-state leaves the top of the battle's stack. Nothing happens
+    /// when the top is anything else.
     void onNextTurn(MyGUI::Widget* sender);
 
     MyGUI::TextBox* getTurnLabel() const { return turnLabel; }

@@ -327,6 +327,133 @@ namespace
         EXPECT_EQ("<none>", dump());
     }
 
+    // ---- A battle decided at a turn's end ----------------------------------------------------------------------
+
+    struct DecidedCase
+    {
+        const char* name;
+        int team;               ///< whose turn ends
+        const char* functions;  ///< the "TurnEnd" trigger functions, in order, separated by spaces
+        int stateAfter;         ///< the game state the frame ends in
+        const char* argument;   ///< the story's argument, for the story
+    };
+
+    void PrintTo(const DecidedCase& c, std::ostream* out) { *out << c.name; }
+
+    class BattleDecidedTest : public BattleControlStateTest, public ::testing::WithParamInterface<DecidedCase>
+    {
+    };
+
+    // Fault mended: a "TurnEnd" trigger's "ChangeState" still let the next side have its turn (the player its
+    // banner and orders, an AI side its first order, fight included), and a later request replaced the first.
+    // Now the battle ends in the frame of the turn's end, with no next turn, no counting and no dump; the first
+    // decision stands, and a "StateLib" switch, which is at once by nature, is not replaced by the story.
+    TEST_P(BattleDecidedTest, battleDecidedAtATurnsEndShouldHandOutNoTurnAndEndInThatFrame)
+    {
+        const DecidedCase& c = GetParam();
+        setCounters(3, c.team);
+        std::istringstream functions(c.functions);
+        for (std::string function; functions >> function;)
+            triggers->activateTrigger(triggers->addTrigger("TurnEnd", "test_trigger.lua", function, mapContext));
+        battleWithController();
+        journal.clear();
+
+        frame();
+
+        EXPECT_TRUE(turns->made.empty());
+        EXPECT_EQ(c.stateAfter, states->currentType());
+        if (c.stateAfter == GameState::Story)
+            EXPECT_EQ((FlowJournal{std::string("enter 2 ") + c.argument}), journal);
+        EXPECT_EQ(3, storedInt(BattleControlState::TurnPath));
+        EXPECT_EQ(c.team, storedInt(BattleControlState::TeamPath));
+        EXPECT_EQ("<none>", dump());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Triggers, BattleDecidedTest,
+        ::testing::Values(DecidedCase{"BeforeThePlayersTurn", 4, "endbattle", GameState::Story, "Chapter3.lua"},
+                          DecidedCase{"BeforeAnAITurn", 1, "endbattle", GameState::Story, "Chapter3.lua"},
+                          DecidedCase{"FirstDecisionStands", 1, "endbattle endbattleagain", GameState::Story,
+                                      "Chapter3.lua"},
+                          DecidedCase{"StateLibSwitch", 1, "tomenu", GameState::Menu, ""},
+                          DecidedCase{"StateLibBeforeChangeState", 4, "menuthenend", GameState::Menu, ""}),
+        [](const ::testing::TestParamInfo<DecidedCase>& info) { return std::string(info.param.name); });
+
+    TEST_F(BattleControlStateTest, laterReturnToTheStoryShouldBeLoggedAndDropped)
+    {
+        BattleState& battle = enterBattle();
+        battle.requestStateChange(2, "Chapter3.lua");
+        battle.requestStateChange(1, "Chapter9.lua");
+        EXPECT_EQ(2, battle.getRequestedType());
+        EXPECT_EQ("Chapter3.lua", battle.getNextArgument());
+        EXPECT_TRUE(log->hasLine("already returns to the story with \"Chapter3.lua\": the return with "
+                                 "\"Chapter9.lua\" is dropped"));
+    }
+
+    // A "FinishDeploy" trigger decided the battle before the rotation began: the rotation's first run ends it.
+    TEST_F(BattleControlStateTest, battleDecidedBeforeTheRotationShouldEndAtItsFirstRun)
+    {
+        triggers->activateTrigger(triggers->addTrigger("TurnEnd", "test_trigger.lua", "onturnend", mapContext));
+        BattleState& battle = battleWithController();
+        battle.requestStateChange(2, "Chapter3.lua");
+        journal.clear();
+
+        frame();
+
+        EXPECT_EQ(GameState::Story, states->currentType());
+        EXPECT_EQ((FlowJournal{"enter 2 Chapter3.lua"}), journal);
+        EXPECT_EQ("", traced()) << "no turn ends";
+        EXPECT_TRUE(turns->made.empty());
+    }
+
+    // A squad dies in an order and a "UnitDead" trigger ends the battle: the side's turn sees it at once and
+    // starts nothing more; its pop ends the battle without the rotation running again.
+    TEST_F(BattleControlStateTest, battleDecidedDuringAnOrderShouldBeSeenAtOnceAndEndWithTheTurnsPop)
+    {
+        Squad& wolf = addSquad("Wolf", at(1, 1, "Team2"));
+        triggers->activateTrigger(triggers->addTrigger("UnitDead", "test_trigger.lua", "endbattle", mapContext));
+        BattleState& battle = battleWithController();
+        frame();
+        ASSERT_EQ(2u, battle.subStateCount());
+        auto* playerTurn = dynamic_cast<JournalSubState*>(battle.topSubState());
+        ASSERT_NE(nullptr, playerTurn);
+        EXPECT_FALSE(battle.isEnding());
+        std::vector<bool> seen;
+        playerTurn->onUpdate = [&wolf, &seen](BattleState& owner) {
+            wolf.markDead();
+            TriggerManager::getSingleton().fireUnitDead(wolf);
+            seen.push_back(owner.isEnding());
+            owner.popSubState();
+        };
+        journal.clear();
+
+        frame();
+
+        EXPECT_EQ((std::vector<bool>{true}), seen);
+        EXPECT_EQ(GameState::Story, states->currentType());
+        EXPECT_EQ(1u, turns->made.size());
+        EXPECT_EQ((FlowJournal{"update player start 16", "delete player start", "enter 2 Chapter3.lua"}), journal);
+    }
+
+    TEST_F(BattleControlStateTest, stateLibSwitchHeldUntilTheFrameEndsShouldCountAsEnding)
+    {
+        BattleState& battle = battleWithController();
+        frame();
+        auto* playerTurn = dynamic_cast<JournalSubState*>(battle.topSubState());
+        ASSERT_NE(nullptr, playerTurn);
+        std::vector<bool> seen;
+        playerTurn->onUpdate = [&seen](BattleState& owner) {
+            seen.push_back(owner.isEnding());
+            ASSERT_EQ("", ScriptSystem::getSingleton().runStatement("StateLib.MenuState('')"));
+            seen.push_back(owner.isEnding());
+        };
+
+        frame();
+
+        EXPECT_EQ((std::vector<bool>{false, true}), seen);
+        EXPECT_EQ(GameState::Menu, states->currentType());
+    }
+
     TEST(BattleControlStateTeams, nextTeamShouldWrapToThePlayerOutsideTwoToFour)
     {
         EXPECT_EQ(2, BattleControlState::nextTeam(1));

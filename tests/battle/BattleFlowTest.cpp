@@ -43,6 +43,12 @@ function tomenu()
 end
 function where() trace('battle ' .. tostring(inBattle())) end
 function endbattle() TriggerLib.ChangeState(2.7, 'Chapter3.lua') end
+function endbattleagain() TriggerLib.ChangeState(2, 'Chapter9.lua') end
+function menuthenend()
+  StateLib.MenuState('')
+  TriggerLib.ChangeState(2, 'Chapter3.lua')
+end
+function nextbattle() StateLib.BattleState('next.map') end
 function squadturn() trace('squad ' .. context()) end
 function addsquadtrigger()
   local c = context()

@@ -218,6 +218,79 @@ namespace
         EXPECT_EQ("close", journal[3]);
     }
 
+    // Fault mended: the main menu came up while the chapter that started the battle ran on behind it, and its
+    // statements after "BattleState" could switch the game's state away from the menu.
+    TEST_F(BattleLoadStateTest, mapThatCannotBeLoadedShouldStopTheChapterBeforeTheMainMenu)
+    {
+        script->splitStatements("StateLib.BattleState('missing.map');trace('after');StateLib.AvgState('Chapter2.lua')");
+        script->step();
+        ASSERT_NE(nullptr, states->battle());
+        fakes->goOn = true;
+        frame();
+        frame();
+        ASSERT_EQ(GameState::Menu, states->currentType());
+        EXPECT_TRUE(script->getPendingStatements().empty());
+
+        for (int i = 0; i < 3; ++i)
+            script->step();
+        EXPECT_EQ(GameState::Menu, states->currentType());
+        EXPECT_EQ("", traced());
+    }
+
+    // Fault mended: a battle script that started the next battle ("StateLib.BattleState") had it loaded over the
+    // old battle's records: every old squad came back at its old cell, the old map's triggers kept firing, and
+    // the player's squads whose ids the old list held stayed out.
+    TEST_F(BattleLoadStateTest, battleStartedFromABattlesScriptShouldKeepNothingOfTheOldOne)
+    {
+        ASSERT_TRUE(squads->addSquad("WolfB", "Foot", "GameData/StoryData/SquadData"));
+        ASSERT_TRUE(squads->addSquad("Pikes", "Foot", "GameData/StoryData/SquadData"));
+        MapText next;
+        next.elements["MapSize"] = "<MapSize>3</MapSize>";
+        next.elements["MapData"] = "<MapData>lglglglglglglglglg</MapData>";
+        next.elements["MapObject"] = "<MapObject />";
+        next.elements["MapEffect"] = "<MapEffect />";
+        next.elements["MapArea"] = R"(<MapArea><DeployArea><c0 X="0" Y="0" /></DeployArea></MapArea>)";
+        next.elements["MapTeam"] = R"(<MapTeam><Team2 TeamFaction="Wald" TeamType="enemy1" />)"
+                                   R"(<Team3 TeamFaction="none" /><Team4 TeamFaction="none" /></MapTeam>)";
+        next.elements["MapSquad"] =
+            R"(<MapSquad><Team2><Raven Type="Rider" GridX="1" GridY="1" UnitNum="5" Direction="0" /></Team2></MapSquad>)";
+        writeMap("next.map", next.text());
+        fakes->goOn = true;
+
+        enterBattle("test.map");
+        for (int i = 0; i < 7; ++i)
+            frame();
+        ASSERT_EQ("update deploy 16", journal.back()) << "the first battle is being deployed";
+        ASSERT_EQ(3u, squadManager->squads.size());
+        ASSERT_TRUE(log->hasCritical("The player's squad WolfB has the id of a squad of the map"));
+        log->clear();
+        triggers->activateTrigger(triggers->addTrigger("TurnEnd", "test_trigger.lua", "onturnend", "Old"));
+        triggers->activateTrigger(triggers->addTrigger("FinishDeploy", "test_trigger.lua", "nextbattle", "Old"));
+        triggers->fireFinishDeploy();
+        clearTrace();
+        for (int i = 0; i < 7; ++i)
+            frame();
+        ASSERT_NE(nullptr, states->battle());
+        ASSERT_EQ("update deploy 16", journal.back()) << "the next battle is being deployed";
+
+        EXPECT_EQ((std::vector<std::string>{"Raven", "WolfB", "Pikes"}), data->childNames("GameData/BattleData/SquadList"));
+        ASSERT_EQ(1u, squadManager->squads.size());
+        EXPECT_EQ("Raven", squadManager->squads[0]->getId());
+        ASSERT_EQ(2u, squadManager->reserveSquads.size());
+        EXPECT_EQ("Team1", stored("GameData/BattleData/SquadList/WolfB/TeamId"));
+        EXPECT_FALSE(log->hasCritical("has the id of a squad of the map"));
+        EXPECT_EQ(3, map->size);
+        EXPECT_EQ(9u, data->childNames("GameData/BattleData/MapData/Map").size());
+        EXPECT_FALSE(exists("GameData/BattleData/MapData/MapObjModleInfo/Tower1"));
+        EXPECT_FALSE(exists("GameData/BattleData/MapData/Area/Ambush"));
+        EXPECT_FALSE(exists("GameData/BattleData/Team/Team4/Relation"));
+        EXPECT_EQ(0, storedInt(BattleControlState::TurnPath));
+        EXPECT_EQ(4, storedInt(BattleControlState::TeamPath));
+        EXPECT_FALSE(exists("GameData/BattleData/Trigger"));
+        triggers->fireTurnEnd(0, 4);
+        EXPECT_EQ(std::string::npos, traced().find("Old")) << "the old map's triggers are gone";
+    }
+
     TEST_F(BattleLoadStateTest, leavingTheBattleWhileLoadingShouldCloseTheScreen)
     {
         enterBattle("test.map");

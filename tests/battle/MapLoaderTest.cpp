@@ -265,13 +265,40 @@ namespace
             EXPECT_TRUE(log->hasCritical(line)) << line;
     }
 
-    TEST_F(MapLoaderTest, loadBattleMapShouldLeaveOutAMapSquadWhoseIdIsTakenWithoutTouchingTheRecord)
+    // Fault mended: a battle started from inside another (a script's "StateLib.BattleState") was loaded over the
+    // old battle's records, its squads, triggers and cells; an old squad's id even kept the map's squad out.
+    TEST_F(MapLoaderTest, loadBattleMapShouldStartFromEmptyBattleDataAndARefusedFileShouldRemoveNothing)
     {
         ASSERT_TRUE(squads->addSquad("WolfA", "Rider", "GameData/BattleData/SquadList"));
+        ASSERT_TRUE(squads->addSquad("Elder", "Foot", "GameData/BattleData/SquadList"));
+        triggers->activateTrigger(triggers->addTrigger("TurnEnd", "old.lua", "onturnend", "Old"));
+        data->setInt(BattleMap::cellPath(40) + "/GroundType", 1, true);
+        data->setInt(mapData + "MapObjModleInfo/Hut/GridX", 6, true);
+        data->setInt(mapData + "Area/Ambush/CoordList/a9/X", 6, true);
+        data->setString(team + "3/Relation", std::string("enemy2"), true);
+        data->setInt("GameData/BattleData/BattleState/Ture", 9, true);
+        data->setInt("GameData/BattleData/EffectCount", 4, true);
+
+        MapText refused;
+        refused.elements.erase("MapSquad");
+        EXPECT_FALSE(load(refused));
+        EXPECT_TRUE(exists(squadList + "Elder"));
+        EXPECT_TRUE(exists("GameData/BattleData/Trigger/T0"));
+
         ASSERT_TRUE(load(MapText()));
-        EXPECT_EQ(20, storedInt(squadList + "WolfA/UnitNumber"));
-        EXPECT_FALSE(exists(squadList + "WolfA/TeamId"));
-        EXPECT_TRUE(log->hasCritical("the squad WolfA of Team2 cannot be made; left out"));
+        EXPECT_EQ((std::vector<std::string>{"WolfA", "WolfB", "Guard"}), data->childNames("GameData/BattleData/SquadList"));
+        EXPECT_EQ(25, storedInt(squadList + "WolfA/UnitNumber"));
+        EXPECT_EQ("Team2", stored(squadList + "WolfA/TeamId"));
+        EXPECT_EQ("none", stored(squadList + "WolfA/HorseId")) << "made from the map's template, not the old one";
+        EXPECT_FALSE(exists("GameData/BattleData/Trigger"));
+        EXPECT_EQ(16u, data->childNames(mapData + "Map").size());
+        EXPECT_EQ((std::vector<std::string>{"Tower1"}), data->childNames(mapData + "MapObjModleInfo"));
+        EXPECT_EQ((std::vector<std::string>{"DeployArea", "Ambush"}), data->childNames(mapData + "Area"));
+        EXPECT_EQ(1u, data->childNames(mapData + "Area/Ambush/CoordList").size());
+        EXPECT_FALSE(exists(team + "3/Relation")) << "Team3 of this map has no faction";
+        EXPECT_FALSE(exists("GameData/BattleData/BattleState"));
+        EXPECT_FALSE(exists("GameData/BattleData/EffectCount"));
+        EXPECT_FALSE(log->hasCritical("cannot be made"));
     }
 
     // ---- Map files that cannot be loaded -------------------------------------------------------------------

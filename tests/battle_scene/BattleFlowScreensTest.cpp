@@ -1,15 +1,24 @@
 // The screens the battle's flow reaches through the rules' own interfaces: the loading screen (its texts,
 // progress, the one frame drawn at once, going on by a key or a click only once loading has finished), the
-// question box, and the turn panel the turn rotation shows and refreshes.
+// question box, the turn panel the turn rotation shows and refreshes, and which HUD panels a battle shows
+// while it loads, deploys and rotates its turns.
+#include "battle/BattleControlState.h"
 #include "battle/BattleHud.h"
+#include "battle/BattleLoadState.h"
 #include "battle/BattleLoadingScreen.h"
 #include "battle/BattleQuestionBox.h"
 #include "battle/BattleState.h"
+#include "battle/MapLoader.h"
+#include "battle/SquadManager.h"
+#include "battle/TriggerManager.h"
+#include "battle_scene/BattleDeployState.h"
 #include "battle_scene/GUIBattle.h"
 #include "battle_scene/GUIBattleFactory.h"
+#include "battle_scene/GUIDeployWindows.h"
 #include "battle_scene/GUIGameStateWindows.h"
 #include "battle_scene/GUILoadingScreen.h"
 #include "battle_scene/GUIQuestionBox.h"
+#include "battle_scene/SceneDeploymentFactory.h"
 #include "gui/GUIMessageBox.h"
 #include "gui/GUIMessageBoxFactory.h"
 #include "gui/GUISLWindow.h"
@@ -154,4 +163,104 @@ TEST_F(BattleFlowScreensTest, turnPanelShouldBeShownAndRefreshedWithTheBattlesCo
     hud->refreshTurnPanel();
     EXPECT_EQ(panel->getTurnLabel()->getCaption().asUTF8(), "4");
     hud->closeHud();
+}
+
+// ---- The panels through a battle ----------------------------------------------------------------------------
+
+namespace
+{
+    /// A whole battle through its loader, the real loading screen, HUD and deployment, frame by frame.
+    class BattleHudFlowTest : public BattleFlowScreensTest
+    {
+    protected:
+        void SetUp() override
+        {
+            BattleFlowScreensTest::SetUp();
+            squads = std::make_unique<SquadManager>();
+            triggers = std::make_unique<TriggerManager>();
+            deployments = std::make_unique<SceneDeploymentFactory>();
+            writeMap("flow.map", mapText(battlefieldTerrain(), battlefieldGround()));
+            battle = std::make_unique<BattleState>();
+        }
+
+        void TearDown() override
+        {
+            battle->exit();
+            battle.reset();
+            deployments.reset();
+            triggers.reset();
+            squads.reset();
+            BattleFlowScreensTest::TearDown();
+        }
+
+        GUIBattle* hud() { return dynamic_cast<GUIBattle*>(gui().findScene(GUIBattle::SceneType)); }
+        bool shown(const char* panel) { return hud()->findSubWindow(panel)->getWindow()->getVisible(); }
+
+        /// Frames of the battle; whether the deploy panel was seen in any of them.
+        bool framesShowingDeployment(int count)
+        {
+            bool seen = false;
+            for (int i = 0; i < count; ++i)
+            {
+                battle->update(16);
+                seen = seen || (hud() != nullptr && shown("DeployWindow"));
+            }
+            return seen;
+        }
+
+        template <class SubState>
+        SubState* top() { return dynamic_cast<SubState*>(battle->topSubState()); }
+
+        std::unique_ptr<SquadManager> squads;
+        std::unique_ptr<TriggerManager> triggers;
+        std::unique_ptr<SceneDeploymentFactory> deployments;
+        std::unique_ptr<BattleState> battle;
+    };
+}
+
+// Fault mended: the layout shows both panels at creation, so the turn panel stood blank over deployment.
+TEST_F(BattleHudFlowTest, newBattleShouldShowTheDeployPanelOnlyWhileDeployingAndTheTurnPanelOnceTheTurnsRun)
+{
+    battle->enter("flow.map");
+    EXPECT_FALSE(framesShowingDeployment(5));
+    ASSERT_NE(top<BattleLoadState>(), nullptr);
+    ASSERT_NE(hud(), nullptr);
+    EXPECT_FALSE(shown("GameState")) << "while loading";
+
+    pressKey();
+    battle->update(16);
+    ASSERT_NE(top<BattleDeployState>(), nullptr);
+    EXPECT_TRUE(shown("DeployWindow"));
+    EXPECT_FALSE(shown("GameState")) << "while deploying";
+    battle->update(16);
+    EXPECT_FALSE(shown("GameState")) << "while deploying";
+
+    auto* deploy = hud()->findPanel<GUIDeployWindows>("DeployWindow");
+    ASSERT_TRUE(deploy->getConfirmButton()->getEnabled()) << "nothing to place";
+    click(deploy->getConfirmButton());
+    ASSERT_NE(top<BattleControlState>(), nullptr);
+    EXPECT_FALSE(shown("DeployWindow"));
+    EXPECT_TRUE(shown("GameState"));
+}
+
+// Fault mended: a continued battle goes from its loader straight to the turn rotation, and nothing hid the
+// empty deploy panel that the layout shows: it stood over the battlefield for the whole battle.
+TEST_F(BattleHudFlowTest, continuedBattleShouldNeverShowTheDeployPanel)
+{
+    ASSERT_TRUE(LoadBattleMap("flow.map"));
+    data->setInt(BattleControlState::TurnPath, 5, true);
+    data->setInt(BattleControlState::TeamPath, 1, true);
+    terrain->destroyScene();
+
+    battle->enter(BattleLoadState::SavedBattle);
+    EXPECT_FALSE(framesShowingDeployment(5));
+    ASSERT_NE(top<BattleLoadState>(), nullptr);
+    EXPECT_FALSE(shown("GameState")) << "while loading";
+
+    pressKey();
+    EXPECT_FALSE(framesShowingDeployment(1));
+    ASSERT_NE(top<BattleControlState>(), nullptr);
+    EXPECT_TRUE(shown("GameState"));
+    EXPECT_FALSE(framesShowingDeployment(3));
+    EXPECT_TRUE(shown("GameState"));
 }

@@ -518,6 +518,9 @@ namespace
     {
         battleMap->size = 16;
         ASSERT_TRUE(loadBattlefield());
+        // A map's load starts the battle's records afresh: the squads join the battlefield after it.
+        writeRecord("S1");
+        writeRecord("S2");
         // Beside the battlefield's sparks on (5, 10).
         squad(Model, 5, 11, 3);
         squad(OtherModel, 9, 11, 2);

@@ -56,14 +56,16 @@ namespace
         std::vector<std::string> calls;
     };
 
-    /// A sub-state that counts how often the battle resumes it.
+    /// A sub-state that counts how often the battle resumes it; a stand-in for the player's turn when it says so.
     class WaitingSubState : public SubBattleState
     {
     public:
-        explicit WaitingSubState(int* resumed) : resumed(resumed) {}
+        explicit WaitingSubState(int* resumed, bool playerTurn = false) : resumed(resumed), playerTurn(playerTurn) {}
         void update(int) override {}
         void resume() override { ++*resumed; }
+        bool isPlayerTurn() const override { return playerTurn; }
         int* resumed;
+        bool playerTurn;
     };
 
     class GUIBattleTest : public BattleSceneTest
@@ -570,8 +572,8 @@ TEST_F(GUIBattleTest, nextTurnShouldPopThePlayersSubStateOnlyWithABattle)
     auto* panel = hud->findPanel<GUIGameStateWindows>("GameState");
     int resumed = 0;
     BattleState battle;
-    battle.pushSubState(new WaitingSubState(&resumed)); // the turn controller
-    battle.pushSubState(new WaitingSubState(&resumed)); // the player's turn
+    battle.pushSubState(new WaitingSubState(&resumed));       // the turn controller
+    battle.pushSubState(new WaitingSubState(&resumed, true)); // the player's turn
     panel->getNextTurnButton()->setEnabled(true);
 
     click(panel->getNextTurnButton());
@@ -581,6 +583,34 @@ TEST_F(GUIBattleTest, nextTurnShouldPopThePlayersSubStateOnlyWithABattle)
     click(panel->getNextTurnButton());
     EXPECT_EQ(battle.subStateCount(), 1u);
     EXPECT_EQ(resumed, 1) << "the turn controller goes on";
+}
+
+// Fault mended: the button popped whatever was on top, so a replay or a question over the player's turn would
+// have been taken off in its place, and the turn controller itself once the player's turn was gone.
+TEST_F(GUIBattleTest, nextTurnShouldPopNothingButThePlayersTurnOnTop)
+{
+    GUIBattle* hud = openHud();
+    auto* panel = hud->findPanel<GUIGameStateWindows>("GameState");
+    int resumed = 0;
+    BattleState battle;
+    hud->setBattleState(&battle);
+    panel->getNextTurnButton()->setEnabled(true);
+    battle.pushSubState(new WaitingSubState(&resumed)); // the turn controller
+    click(panel->getNextTurnButton());
+    EXPECT_EQ(battle.subStateCount(), 1u) << "the turn controller stays";
+
+    battle.pushSubState(new WaitingSubState(&resumed, true)); // the player's turn
+    SubBattleState* replay = new WaitingSubState(&resumed);
+    battle.pushSubState(replay);
+    click(panel->getNextTurnButton());
+    EXPECT_EQ(battle.subStateCount(), 3u);
+    EXPECT_EQ(battle.topSubState(), replay) << "the replay over the player's turn stays";
+    EXPECT_EQ(resumed, 0);
+
+    battle.popSubState();
+    click(panel->getNextTurnButton());
+    EXPECT_EQ(battle.subStateCount(), 1u);
+    EXPECT_EQ(resumed, 2) << "the player's turn after the replay, then the turn controller";
 }
 
 // ---- The info caption ---------------------------------------------------------------------------------------
