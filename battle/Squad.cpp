@@ -279,9 +279,9 @@ int Squad::rollDie()
 {
     const int die = std::rand() % 20;
     if (die == 19)
-        return die + 100;
+        return 100;
     if (die == 0)
-        return die - 100;
+        return -100;
     return die;
 }
 

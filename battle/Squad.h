@@ -80,8 +80,8 @@ public:
     /// squad strike or fall more often than it has men.
     int getWoundNumber() const;
 
-    /// One die of the battle: the standard generator's next value modulo 20, where a 19 counts 100 more and a
-    /// 0 counts 100 less.
+    /// One die of the battle: the standard generator's next value modulo 20, where a 19 counts +100 and a 0
+    /// counts -100; 1 to 18 count as they fall.
     static int rollDie();
     /// The squad's attack rolls against an opponent in attackDirection, healthy soldiers first (base + die),
     /// then the wounded with the base scaled by Injury; as a counter-strike only the Conter share strikes.

@@ -54,11 +54,66 @@ namespace
             for (int i = 0; i < count; ++i)
             {
                 const int face = std::rand() % 20;
-                faces.push_back(face == 19 ? 119 : face == 0 ? -100 : face);
+                faces.push_back(face == 19 ? 100 : face == 0 ? -100 : face);
             }
             return faces;
         }
     };
+
+    // ---- The die ------------------------------------------------------------------------------------------
+
+    /// A seed whose first die shows the face.
+    unsigned int seedForFace(int face)
+    {
+        for (unsigned int seed = 1;; ++seed)
+        {
+            std::srand(seed);
+            if (std::rand() % 20 == face)
+                return seed;
+        }
+    }
+
+    struct DieCase
+    {
+        const char* name;
+        int face;
+        float attack;
+        float defence;
+        int roll;
+        bool hits;
+    };
+
+    class DieTest : public CombatTest, public ::testing::WithParamInterface<DieCase>
+    {
+    };
+
+    // Fault mended: a 19 counted +119, so it broke through defences a 19 cannot (Defence 95 saves up to 105).
+    TEST_P(DieTest, oneSoldiersRollShouldCountNineteenAsPlus100AndZeroAsMinus100)
+    {
+        const DieCase& c = GetParam();
+        Squad& attacker = fighter("Guard", 1, 1, "Team1", 1, {{ModifierAttribute::Attack, c.attack}});
+        Squad& target = fighter("Wolf", 1, 2, "Team2", 1, {{ModifierAttribute::Defence, c.defence}});
+        std::srand(seedForFace(c.face));
+
+        const std::vector<int> rolls = attacker.rollAttacks(false, false, Direction::South);
+        ASSERT_EQ(std::vector<int>{c.roll}, rolls);
+        target.takeAttacks(Direction::North, false, rolls);
+
+        EXPECT_EQ(c.hits, target.isDead());
+    }
+
+    // A roll is saved up to the defence + 10.
+    INSTANTIATE_TEST_SUITE_P(
+        Faces, DieTest,
+        ::testing::Values(DieCase{"nineteenAloneHitsBase5AgainstDefence50", 19, 5.0f, 50.0f, 105, true},
+                          DieCase{"eighteenIsSavedBase5AgainstDefence50", 18, 5.0f, 50.0f, 23, false},
+                          DieCase{"oneCountsAsItFalls", 1, 5.0f, 50.0f, 6, false},
+                          DieCase{"zeroCountsMinus100", 0, 5.0f, 50.0f, -95, false},
+                          DieCase{"nineteenIsSavedBase5AgainstDefence95", 19, 5.0f, 95.0f, 105, false},
+                          DieCase{"nineteenHitsBase5AgainstDefence94", 19, 5.0f, 94.0f, 105, true},
+                          DieCase{"zeroIsSavedBase200AgainstDefence90", 0, 200.0f, 90.0f, 100, false},
+                          DieCase{"zeroHitsBase200AgainstDefence89", 0, 200.0f, 89.0f, 100, true}),
+        [](const ::testing::TestParamInfo<DieCase>& info) { return std::string(info.param.name); });
 
     // ---- Taking rolls, a table of fixed rolls against Defence 50 (saved up to 60) --------------------------
 
