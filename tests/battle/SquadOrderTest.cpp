@@ -219,6 +219,45 @@ namespace
         EXPECT_EQ(Links{}, takeAll());
     }
 
+    struct SightCase
+    {
+        const char* name;
+        float detection;
+        float extraCovert;
+        bool spotted;
+    };
+
+    class SightRangeTest : public SquadOrderTest, public ::testing::WithParamInterface<SightCase>
+    {
+    };
+
+    // Fault mended: Detection and Covert were converted to int as they stood (undefined beyond int; on x86
+    // INT_MIN) and subtracted in int, so a blind walker could see across the map and a hopelessly exposed squad
+    // stay hidden. Beyond int they count as its nearer end, and the difference is worked out wide.
+    TEST_P(SightRangeTest, moveAlongPathShouldSpotByDetectionLessCovertBeyondInt)
+    {
+        const SightCase& c = GetParam();
+        Squad& guard = addWalker("Guard", 0, 0, "Team1", c.detection);
+        // Covert 1 hides it from the player when it is made; what the case adds counts from the walk on.
+        Squad& shade = addHidden("Shade", 5, 5, "Team2");
+        addModifier("Shade", ModifierType::Additive, ModifierAttribute::Covert, c.extraCovert);
+
+        walk(guard, {1, 0});
+
+        // From (1, 0) the shade is 9 cells away.
+        EXPECT_EQ(c.spotted, shade.isViewBy(RelationSlot::Player));
+        EXPECT_EQ(c.spotted ? unsigned(MoveFlags::SpottedEnemy) : 0u, flags);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Sights, SightRangeTest,
+        ::testing::Values(SightCase{"withinSight", 10.0f, 0.0f, true}, SightCase{"outOfSight", 9.0f, 0.0f, false},
+                          SightCase{"detectionAboveInt", 1e10f, 0.0f, true},
+                          SightCase{"detectionBelowInt", -1e10f, 0.0f, false},
+                          SightCase{"covertAboveInt", 3.0f, 1e10f, false},
+                          SightCase{"covertBelowInt", 0.0f, -1e10f, true}),
+        [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
+
     TEST_F(SquadOrderTest, moveAlongPathShouldTakeAStepThatCostsExactlyTheApLeft)
     {
         Squad& guard = addWalker("Guard", 0, 0);
