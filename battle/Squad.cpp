@@ -185,6 +185,8 @@ int Squad::getUnitNumber() const { return readInt("UnitNumber"); }
 
 float Squad::getActionPoint() const { return readFloat("ActionPoint"); }
 
+bool Squad::isMounted() const { return SquadDataManager::equipmentOf(dataPath, "HorseId") != "none"; }
+
 int Squad::getType() const { return readInt("Type") == 1 ? 1 : 0; }
 
 float Squad::getApSurcharge(int apType) const
@@ -336,7 +338,9 @@ void Squad::takeAttacks(Direction attackDirection, bool ranged, std::size_t coun
     int wounded = getWoundNumber();
     int healthy = soldiers - wounded;
     int injury = 0;
-    DataLib::getSingleton().getInt("StaticData/SoilderData/" + readString("SoilderId") + "/Injury", injury);
+    const std::string soldier = SquadDataManager::equipmentOf(dataPath, "SoilderId");
+    if (soldier != "none")
+        DataLib::getSingleton().getInt("StaticData/SoilderData/" + soldier + "/Injury", injury);
     const bool canWound = injury != 0;
 
     int standingHealthy = 0;

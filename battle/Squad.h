@@ -66,6 +66,8 @@ public:
     int getUnitNumber() const;
     /// AP left this turn.
     float getActionPoint() const;
+    /// Whether the squad rides: an item in its "HorseId" slot.
+    bool isMounted() const;
     /// 1 for a squad whose "Type" is 1; every other type reads as 0.
     int getType() const;
     /// The AP surcharge of an AP type: 0 set-up ("APSetup"), 1 battle ("APBattle"); 0 for any other type.

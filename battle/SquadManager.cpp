@@ -228,9 +228,7 @@ void SquadManager::moveAlongPath(Squad* squad, std::vector<int> path, unsigned i
             return;
         }
         const float apLeft = squad->getActionPoint();
-        std::string horse;
-        data.getString(record + "/HorseId", horse);
-        const float cost = horse == "none" ? map.getInfantryApCost(x, y) : map.getCavalryApCost(x, y);
+        const float cost = map.getStepCost(x, y, squad->isMounted());
         if (cost > apLeft)
         {
             flags |= MoveFlags::Blocked;
@@ -312,8 +310,7 @@ CutScene* SquadManager::useSkill(Squad* caster, Squad* target, const std::string
     data.getInt(skill + "/MinRange", minRange);
     if (type == 7)
     {
-        std::string weapon;
-        data.getString(caster->getDataPath() + "/SweaponId", weapon);
+        const std::string weapon = SquadDataManager::equipmentOf(caster->getDataPath(), "SweaponId");
         if (weapon == "none")
             return nullptr;
         int weaponMax = 0;

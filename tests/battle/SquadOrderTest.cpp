@@ -281,7 +281,7 @@ namespace
 
     struct MountCase
     {
-        const char* horse;
+        const char* horse; // null: the record has no "HorseId"
         float apLeft;
     };
 
@@ -292,7 +292,10 @@ namespace
     TEST_P(MoveCostTest, moveAlongPathShouldChargeInfantryOrCavalryCostByHorse)
     {
         Squad& squad = addWalker("Guard", 3, 3);
-        data->setString(path("Guard") + "/HorseId", GetParam().horse, true);
+        if (GetParam().horse != nullptr)
+            data->setString(path("Guard") + "/HorseId", GetParam().horse, true);
+        else
+            data->remove(path("Guard") + "/HorseId");
         setAp("Guard", 10.0f);
 
         walk(squad, {2, 3, 2, 2});
@@ -306,7 +309,10 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Mounts, MoveCostTest,
                              ::testing::Values(MountCase{"none", 7.0f}, MountCase{"Steed", 8.0f},
-                                               MountCase{"AnyOtherHorse", 8.0f}));
+                                               MountCase{"AnyOtherHorse", 8.0f},
+                                               // Fault mended: a squad made from a template without the slot
+                                               // paid the cavalry cost.
+                                               MountCase{nullptr, 7.0f}));
 
     // ---- Using skills --------------------------------------------------------------------------------------
 
@@ -428,6 +434,19 @@ namespace
         EXPECT_EQ(nullptr, squadManager->useSkill(caster, nullptr, "Far"));
         EXPECT_EQ(nullptr, use("Unknown"));
         EXPECT_TRUE(log->hasCritical(path("Guard") + "/SkillTable/Unknown/CoolDown is not exist"));
+        EXPECT_EQ("", traced());
+        EXPECT_FLOAT_EQ(7.0f, ap());
+    }
+
+    // Fault mended: a squad made from a template without "SweaponId" shot type-7 skills without a weapon.
+    TEST_F(SkillUseTest, useSkillOfTypeSevenShouldRefuseASquadWhoseRecordHasNoSecondaryWeaponSlot)
+    {
+        addSkill("Shoot", 7, "test_order.lua", 0, 1, 1.0f, 1, 0);
+        learn("Guard", "Shoot");
+        ASSERT_FALSE(exists(path("Guard") + "/SweaponId"));
+
+        EXPECT_EQ(nullptr, use("Shoot"));
+
         EXPECT_EQ("", traced());
         EXPECT_FLOAT_EQ(7.0f, ap());
     }
