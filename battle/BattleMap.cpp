@@ -116,6 +116,14 @@ float BattleMap::getInfantryApCost(int x, int y) const { return sumOf(x, y, "Inf
 
 float BattleMap::getCavalryApCost(int x, int y) const { return sumOf(x, y, "CavAp"); }
 
+float BattleMap::getStepCost(int x, int y, bool mounted, bool* negative) const
+{
+    const float cost = mounted ? getCavalryApCost(x, y) : getInfantryApCost(x, y);
+    if (negative != nullptr)
+        *negative = cost < 0.0f;
+    return cost < 0.0f ? 0.0f : cost;
+}
+
 float BattleMap::getDefence(int x, int y) const { return sumOf(x, y, "Defence"); }
 
 float BattleMap::getCovert(int x, int y) const { return sumOf(x, y, "Covert"); }

@@ -37,6 +37,11 @@ public:
     float getInfantryApCost(int x, int y) const;
     float getCavalryApCost(int x, int y) const;
     float getDefence(int x, int y) const;
+
+    /// The AP a squad pays to step into the cell, the one charge of walks and ranges alike: the cavalry cost for
+    /// a mounted squad, else the infantry cost, and 0 for a cost below 0 (negative set, when asked), since a step
+    /// that gave AP back would let a squad walk on for ever and the walk go past the range it was shown.
+    float getStepCost(int x, int y, bool mounted, bool* negative = nullptr) const;
     float getCovert(int x, int y) const;
 
     /// N, the number of cells per side; set by the map loader for each battle, 0 before the first.

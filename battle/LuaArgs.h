@@ -1,9 +1,9 @@
 #pragma once
 
+#include "battle/IntRange.h"
+
 #include <lua.hpp>
 
-#include <climits>
-#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -32,20 +32,9 @@ public:
 
     /// A number that stands for an integer: toward zero, and kept within int so no script number makes the
     /// conversion undefined (a NaN counts 0).
-    static int integer(lua_State* state, int index) { return truncated(luaL_checknumber(state, index)); }
+    static int integer(lua_State* state, int index) { return IntRange::truncated(luaL_checknumber(state, index)); }
 
     static float number(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
-
-    static int truncated(lua_Number number)
-    {
-        if (std::isnan(number))
-            return 0;
-        if (number >= static_cast<lua_Number>(INT_MAX))
-            return INT_MAX;
-        if (number <= static_cast<lua_Number>(INT_MIN))
-            return INT_MIN;
-        return static_cast<int>(number);
-    }
 
     static void push(lua_State* state, const std::string& text) { lua_pushlstring(state, text.data(), text.size()); }
 };

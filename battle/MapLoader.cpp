@@ -39,6 +39,14 @@ namespace
         return type != 0 ? looseFormation : lineFormation;
     }
 
+    // The dead flag is not saved, and a story squad may come without soldiers: a squad that has none when it is
+    // loaded is dead from the start, in a continued battle and a new one alike, so that no side counts it.
+    void markDeadWhenEmpty(Squad& squad)
+    {
+        if (squad.getUnitNumber() <= 0)
+            squad.markDead();
+    }
+
     // A map object or map particle as its record holds it: what to place (a mesh, a particle template) and where.
     struct Placement
     {
@@ -244,9 +252,7 @@ void LoadSquadList(const std::string& listPath)
         const int modelId = manager.nextModelId;
         manager.squads.push_back(std::make_unique<Squad>(id, modelId, gridX, gridY));
         Squad& squad = *manager.squads.back();
-        // The dead flag is not saved: a squad without soldiers died before the save and stays dead.
-        if (squad.getUnitNumber() <= 0)
-            squad.markDead();
+        markDeadWhenEmpty(squad);
         if (SquadScene* scene = SquadScene::getCurrent())
         {
             scene->addSquadModel(id, record, modelId, gridX, gridY, direction, formation, squad.figureCount());
@@ -286,12 +292,17 @@ void LoadBattleSquads(bool isNew)
         data.setInt(record + "/Formation", formation, true);
         data.setFloat(record + "/ActionPoint", 0.0f, true);
         data.setInt(record + "/WoundNum", 0, true);
-        // Off the map until deployment places it.
-        manager.reserveSquads.push_back(std::make_unique<Squad>(id, modelId, ReserveCell, ReserveCell));
+        // Off the map until deployment places it. A dead squad has nobody to deploy: it stays off the map among
+        // the battle's squads.
+        auto reserve = std::make_unique<Squad>(id, modelId, ReserveCell, ReserveCell);
+        Squad& squad = *reserve;
+        markDeadWhenEmpty(squad);
+        (squad.isDead() ? manager.squads : manager.reserveSquads).push_back(std::move(reserve));
         if (SquadScene* scene = SquadScene::getCurrent())
         {
-            scene->addSquadModel(id, record, modelId, ReserveCell, ReserveCell, 0, 0,
-                                 manager.reserveSquads.back()->figureCount());
+            scene->addSquadModel(id, record, modelId, ReserveCell, ReserveCell, 0, 0, squad.figureCount());
+            if (squad.isDead())
+                scene->showSquadModel(modelId, false);
             scene->arrangeSquadModel(modelId, formation, 0);
         }
         manager.nextModelId += 1;

@@ -4,7 +4,6 @@
 #include "battle/RelationSlot.h"
 #include "battle/Squad.h"
 #include "battle/SquadManager.h"
-#include "core/DataLib.h"
 #include "core/GameLog.h"
 
 #include <algorithm>
@@ -75,9 +74,7 @@ void MoveRange::beginFill()
     negativeCostLogged = false;
     originX = squad->getGridX();
     originY = squad->getGridY();
-    std::string horse;
-    DataLib::getSingleton().getString(squad->getDataPath() + "/HorseId", horse);
-    cavalry = horse != "none";
+    cavalry = squad->isMounted();
 }
 
 const Squad* MoveRange::seenSquadAt(int x, int y) const
@@ -108,16 +105,13 @@ float MoveRange::costOf(int x, int y)
     float& cost = filling ? costs[y * rangeMap.mapSize() + x] : uncached;
     if (std::isnan(cost))
     {
-        const BattleMap& map = BattleMap::getSingleton();
-        cost = cavalry ? map.getCavalryApCost(x, y) : map.getInfantryApCost(x, y);
-        // A step that gave AP back would let the fill go round in circles for ever.
-        if (cost < 0.0f)
+        bool negative = false;
+        cost = BattleMap::getSingleton().getStepCost(x, y, cavalry, &negative);
+        if (negative && !negativeCostLogged)
         {
-            if (!negativeCostLogged)
-                GameLog::critical("The AP cost of cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                                  ") is below 0; the ranges count such a step as free");
+            GameLog::critical("The AP cost of cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                              ") is below 0; such a step counts as free");
             negativeCostLogged = true;
-            cost = 0.0f;
         }
     }
     return cost;

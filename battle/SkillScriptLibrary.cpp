@@ -2,6 +2,7 @@
 
 #include "battle/CutSceneFactory.h"
 #include "battle/Formation.h"
+#include "battle/IntRange.h"
 #include "battle/LuaArgs.h"
 #include "battle/ModifierAttribute.h"
 #include "battle/ModifierValues.h"
@@ -324,7 +325,7 @@ namespace
             return;
         const std::string path = squad->getDataPath() + "/" + key;
         if (whole)
-            DataLib::getSingleton().setInt(path, LuaArgs::truncated(value), true);
+            DataLib::getSingleton().setInt(path, IntRange::truncated(value), true);
         else
             DataLib::getSingleton().setFloat(path, static_cast<float>(value), true);
     }

@@ -1,6 +1,7 @@
 #include "battle/Squad.h"
 
 #include "battle/BattleMap.h"
+#include "battle/IntRange.h"
 #include "battle/ModifierAttribute.h"
 #include "battle/SquadDataManager.h"
 #include "battle/TriggerList.h"
@@ -184,6 +185,8 @@ int Squad::getUnitNumber() const { return readInt("UnitNumber"); }
 
 float Squad::getActionPoint() const { return readFloat("ActionPoint"); }
 
+bool Squad::isMounted() const { return SquadDataManager::equipmentOf(dataPath, "HorseId") != "none"; }
+
 int Squad::getType() const { return readInt("Type") == 1 ? 1 : 0; }
 
 float Squad::getApSurcharge(int apType) const
@@ -279,9 +282,9 @@ int Squad::rollDie()
 {
     const int die = std::rand() % 20;
     if (die == 19)
-        return die + 100;
+        return 100;
     if (die == 0)
-        return die - 100;
+        return -100;
     return die;
 }
 
@@ -289,48 +292,63 @@ std::vector<int> Squad::rollAttacks(bool ranged, bool counter, Direction attackD
 {
     const float value = getAttribute(attackDirection, ranged ? ModifierAttribute::RangedAttack
                                                              : ModifierAttribute::Attack);
-    const int base = static_cast<int>(std::floor(value + 0.5f));
+    const int base = IntRange::truncated(std::floor(value + 0.5f));
     const int soldiers = std::max(0, getUnitNumber());
     const int wounded = getWoundNumber();
     int strikers = soldiers;
     if (counter)
-        strikers = static_cast<int>(static_cast<float>(soldiers) *
-                                    getAttribute(attackDirection, ModifierAttribute::Conter));
+        strikers = IntRange::truncated(static_cast<float>(soldiers) *
+                                       getAttribute(attackDirection, ModifierAttribute::Conter));
     strikers = std::clamp(strikers, 0, soldiers);
-    std::vector<int> rolls;
     const int healthy = std::min(strikers, soldiers - wounded);
-    for (int i = 0; i < healthy; ++i)
-        rolls.push_back(base + rollDie());
     const int woundedStrikers = std::min(strikers - healthy, wounded);
-    if (woundedStrikers > 0)
+    const int healthyRolls = std::min(healthy, MaxRolls);
+    const int woundedRolls = std::min(woundedStrikers, MaxRolls - healthyRolls);
+    std::vector<int> rolls;
+    rolls.reserve(static_cast<std::size_t>(healthyRolls + woundedRolls));
+    for (int i = 0; i < healthyRolls; ++i)
+        rolls.push_back(withDie(base));
+    if (woundedRolls > 0)
     {
         const int woundedBase =
-            static_cast<int>(static_cast<float>(base) * getAttribute(attackDirection, ModifierAttribute::Injury));
-        for (int i = 0; i < woundedStrikers; ++i)
-            rolls.push_back(woundedBase + rollDie());
+            IntRange::truncated(static_cast<float>(base) * getAttribute(attackDirection, ModifierAttribute::Injury));
+        for (int i = 0; i < woundedRolls; ++i)
+            rolls.push_back(withDie(woundedBase));
     }
     return rolls;
 }
 
+int Squad::withDie(int base) { return IntRange::clamped(static_cast<long long>(base) + rollDie()); }
+
 void Squad::takeAttacks(Direction attackDirection, bool ranged, const std::vector<int>& rolls)
 {
+    std::size_t next = 0;
+    takeAttacks(attackDirection, ranged, rolls.size(), [&rolls, &next] { return rolls[next++]; });
+}
+
+void Squad::takeAttacks(Direction attackDirection, bool ranged, std::size_t count, const std::function<int()>& nextRoll)
+{
     const float value = getAttribute(attackDirection, ranged ? RangedDefence : ModifierAttribute::Defence);
-    const int def = static_cast<int>(std::floor(value + 0.5f));
+    const int def = IntRange::truncated(std::floor(value + 0.5f));
     const int woundedDef =
-        static_cast<int>(static_cast<float>(def) * getAttribute(attackDirection, ModifierAttribute::Injury));
+        IntRange::truncated(static_cast<float>(def) * getAttribute(attackDirection, ModifierAttribute::Injury));
+    // Worked out wide: a defence near the end of int still saves what it should.
+    const auto savedBy = [](int roll, int defence) { return roll <= static_cast<long long>(defence) + 10; };
     int soldiers = std::max(0, getUnitNumber());
     int wounded = getWoundNumber();
     int healthy = soldiers - wounded;
     int injury = 0;
-    DataLib::getSingleton().getInt("StaticData/SoilderData/" + readString("SoilderId") + "/Injury", injury);
+    const std::string soldier = SquadDataManager::equipmentOf(dataPath, "SoilderId");
+    if (soldier != "none")
+        DataLib::getSingleton().getInt("StaticData/SoilderData/" + soldier + "/Injury", injury);
     const bool canWound = injury != 0;
 
     int standingHealthy = 0;
     int standingWounded = 0;
     int k = 1;
-    size_t i = 0;
+    std::size_t i = 0;
     bool wiped = false;
-    while (i < rolls.size())
+    while (i < count)
     {
         if (k > soldiers)
         {
@@ -349,16 +367,22 @@ void Squad::takeAttacks(Direction attackDirection, bool ranged, const std::vecto
         }
         if (k <= healthy)
         {
-            if (rolls[i++] <= def + 10)
+            ++i;
+            if (savedBy(nextRoll(), def))
                 ++standingHealthy;
-            else if (canWound && i < rolls.size())
+            else if (canWound && i < count)
             {
-                if (rolls[i++] <= def + 10)
+                ++i;
+                if (savedBy(nextRoll(), def))
                     ++standingWounded;
             }
         }
-        else if (rolls[i++] <= woundedDef + 10)
-            ++standingWounded;
+        else
+        {
+            ++i;
+            if (savedBy(nextRoll(), woundedDef))
+                ++standingWounded;
+        }
         ++k;
     }
     if (!wiped)

@@ -4,6 +4,8 @@
 #include "battle/Formation.h"
 #include "battle/RelationSlot.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ public:
 
     /// Attribute kinds beyond the ten modifier attributes (ModifierAttribute 0 .. 9).
     static constexpr int RangedDefence = 10;
+
+    /// The most rolls one strike or spell makes. A squad of the sizes battles are fought with never comes near
+    /// it; it stops a map's or a script's absurd count (two thousand million soldiers, a spell of 2^31 rolls)
+    /// from building a list of gigabytes. The rolls beyond it are not made.
+    static constexpr int MaxRolls = 65536;
 
     /// Builds the squad from its record: writes its cell, reads its team, works out its cover and detection
     /// where it stands, and takes its visibility and ambush flags from the record, or, the first time (no
@@ -59,6 +66,8 @@ public:
     int getUnitNumber() const;
     /// AP left this turn.
     float getActionPoint() const;
+    /// Whether the squad rides: an item in its "HorseId" slot.
+    bool isMounted() const;
     /// 1 for a squad whose "Type" is 1; every other type reads as 0.
     int getType() const;
     /// The AP surcharge of an AP type: 0 set-up ("APSetup"), 1 battle ("APBattle"); 0 for any other type.
@@ -80,17 +89,21 @@ public:
     /// squad strike or fall more often than it has men.
     int getWoundNumber() const;
 
-    /// One die of the battle: the standard generator's next value modulo 20, where a 19 counts 100 more and a
-    /// 0 counts 100 less.
+    /// One die of the battle: the standard generator's next value modulo 20, where a 19 counts +100 and a 0
+    /// counts -100; 1 to 18 count as they fall.
     static int rollDie();
     /// The squad's attack rolls against an opponent in attackDirection, healthy soldiers first (base + die),
-    /// then the wounded with the base scaled by Injury; as a counter-strike only the Conter share strikes.
+    /// then the wounded with the base scaled by Injury; as a counter-strike only the Conter share strikes. At
+    /// most MaxRolls.
     std::vector<int> rollAttacks(bool ranged, bool counter, Direction attackDirection) const;
     /// Takes a list of rolls soldier by soldier (healthy first), each saved when it is at most the defence
     /// + 10; a hit on a soldier of a woundable type only wounds him when the next roll is saved. Rolls left
     /// after every soldier was attacked start again on the survivors. Writes "UnitNumber" and "WoundNum"; a
     /// squad left without soldiers is dead.
     void takeAttacks(Direction attackDirection, bool ranged, const std::vector<int>& rolls);
+    /// The same with count rolls asked for one at a time, in order: once the squad is wiped out no more are
+    /// asked for.
+    void takeAttacks(Direction attackDirection, bool ranged, std::size_t count, const std::function<int()>& nextRoll);
 
     /// The team's side now sees the squad (flag and key).
     void setViewBy(int team);
@@ -110,6 +123,8 @@ public:
     static const char* viewKey(RelationSlot slot);
 
 private:
+    /// base + a die, kept within int.
+    static int withDie(int base);
     int readInt(const char* key) const;
     float readFloat(const char* key) const;
     std::string readString(const char* key) const;

@@ -149,6 +149,14 @@ bool SquadDataManager::addSquad(const std::string& id, const std::string& templa
     return true;
 }
 
+std::string SquadDataManager::equipmentOf(const std::string& squadPath, const char* slotKey)
+{
+    std::string item;
+    if (!DataLib::getSingleton().getString(squadPath + "/" + slotKey, item))
+        return "none";
+    return item;
+}
+
 bool SquadDataManager::setEquipment(int slot, const std::string& squadPath, const std::string& itemId)
 {
     if (slot < 0 || slot > 5)

@@ -33,6 +33,12 @@ public:
     /// written, for an unknown template, an id already taken, or an id that cannot name an element.
     bool addSquad(const std::string& id, const std::string& templateId, const std::string& list);
 
+    /// The item in an equipment slot ("SoilderId", "HorseId", "PweaponId", "SweaponId", "ArmorId", "ShieldId")
+    /// of a squad record: "none" for an empty slot and for a slot the record lacks (a template without the slot
+    /// writes no key; the data store logs the read), so a squad without "HorseId" walks on foot and one without
+    /// "SweaponId" has no secondary weapon.
+    static std::string equipmentOf(const std::string& squadPath, const char* slotKey);
+
     /// Puts an item into equipment slot 0 to 5 (soldier, horse, armour, shield, primary and secondary weapon)
     /// with the item's modifier. "none" empties the slot; an unknown item leaves "none" and returns false.
     bool setEquipment(int slot, const std::string& squadPath, const std::string& itemId);

@@ -4,6 +4,7 @@
 #include "battle/CombineCutScene.h"
 #include "battle/CutScene.h"
 #include "battle/CutSceneFactory.h"
+#include "battle/IntRange.h"
 #include "battle/ModifierAttribute.h"
 #include "battle/ModifierType.h"
 #include "battle/ModifierValues.h"
@@ -21,7 +22,9 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace
@@ -48,6 +51,19 @@ namespace
     };
 
     int distance(int ax, int ay, int bx, int by) { return std::abs(ax - bx) + std::abs(ay - by); }
+
+    // How far the watcher sees the hidden squad: its Detection less the other's Covert, each toward zero.
+    long long sightRange(const Squad& watcher, const Squad& hidden, Direction facing)
+    {
+        return static_cast<long long>(IntRange::truncated(watcher.getAttribute(facing, ModifierAttribute::Detection))) -
+               IntRange::truncated(hidden.getAttribute(facing, ModifierAttribute::Covert));
+    }
+
+    // The rolls of a list, one at a time in order.
+    std::function<int()> inOrder(const std::vector<int>& rolls)
+    {
+        return [&rolls, next = std::size_t{0}]() mutable { return rolls[next++]; };
+    }
 
     Direction stepDirection(int fromX, int fromY, int toX, int toY)
     {
@@ -212,9 +228,7 @@ void SquadManager::moveAlongPath(Squad* squad, std::vector<int> path, unsigned i
             return;
         }
         const float apLeft = squad->getActionPoint();
-        std::string horse;
-        data.getString(record + "/HorseId", horse);
-        const float cost = horse == "none" ? map.getInfantryApCost(x, y) : map.getCavalryApCost(x, y);
+        const float cost = map.getStepCost(x, y, squad->isMounted());
         if (cost > apLeft)
         {
             flags |= MoveFlags::Blocked;
@@ -242,9 +256,7 @@ void SquadManager::spot(Squad& mover, int x, int y, unsigned int& flags)
         const RelationSlot otherSide = teamRelationIndex(other->getTeam());
         if (!other->isViewBy(side))
         {
-            const int detection = static_cast<int>(mover.getAttribute(facing, ModifierAttribute::Detection));
-            const int covert = static_cast<int>(other->getAttribute(facing, ModifierAttribute::Covert));
-            if (d <= detection - covert)
+            if (d <= sightRange(mover, *other, facing))
             {
                 other->setViewBy(mover.getTeam());
                 flags |= MoveFlags::SpottedEnemy;
@@ -254,9 +266,7 @@ void SquadManager::spot(Squad& mover, int x, int y, unsigned int& flags)
         }
         if (!mover.isViewBy(otherSide))
         {
-            const int covert = static_cast<int>(mover.getAttribute(facing, ModifierAttribute::Covert));
-            const int detection = static_cast<int>(other->getAttribute(facing, ModifierAttribute::Detection));
-            if (d <= detection - covert)
+            if (d <= sightRange(*other, mover, facing))
             {
                 mover.setViewBy(other->getTeam());
                 mover.setAmbushBy(other->getTeam());
@@ -300,8 +310,7 @@ CutScene* SquadManager::useSkill(Squad* caster, Squad* target, const std::string
     data.getInt(skill + "/MinRange", minRange);
     if (type == 7)
     {
-        std::string weapon;
-        data.getString(caster->getDataPath() + "/SweaponId", weapon);
+        const std::string weapon = SquadDataManager::equipmentOf(caster->getDataPath(), "SweaponId");
         if (weapon == "none")
             return nullptr;
         int weaponMax = 0;
@@ -342,12 +351,13 @@ CutScene* SquadManager::useSkill(Squad* caster, Squad* target, const std::string
     return takeChain();
 }
 
-void SquadManager::resolveStrike(Squad& defender, Direction direction, bool ranged, const std::vector<int>& rolls)
+void SquadManager::resolveStrike(Squad& defender, Direction direction, bool ranged, std::size_t count,
+                                 const std::function<int()>& nextRoll)
 {
     CutSceneFactory* scenes = CutSceneFactory::getCurrent();
     const int figuresBefore = defender.figureCount();
     const int soldiersBefore = defender.getUnitNumber();
-    defender.takeAttacks(direction, ranged, rolls);
+    defender.takeAttacks(direction, ranged, count, nextRoll);
     const int figuresAfter = defender.figureCount();
     const int soldiersAfter = defender.getUnitNumber();
     const int model = defender.getModelId();
@@ -413,7 +423,7 @@ bool SquadManager::meleeCombat(Squad* attacker, Squad* target)
             const std::vector<int> rolls = striker->rollAttacks(false, strikerIsTarget, strikerIsTarget ? back : dir);
             if (rolls.empty())
                 continue;
-            resolveStrike(*defender, strikerIsTarget ? dir : back, false, rolls);
+            resolveStrike(*defender, strikerIsTarget ? dir : back, false, rolls.size(), inOrder(rolls));
         }
         if (scenes != nullptr)
         {
@@ -436,19 +446,19 @@ bool SquadManager::rangedAttack(Squad* attacker, Squad* target)
     const std::vector<int> rolls = attacker->rollAttacks(true, false, attacker->getDirection());
     if (rolls.empty())
         return false;
-    resolveStrike(*target, target->getDirection(), true, rolls);
+    resolveStrike(*target, target->getDirection(), true, rolls.size(), inOrder(rolls));
     return true;
 }
 
 bool SquadManager::magicAttack(int count, Squad* target, float power)
 {
-    const OrderGuard guard;
-    std::vector<int> rolls;
-    for (int i = 0; i < count; ++i)
-        rolls.push_back(static_cast<int>(static_cast<float>(Squad::rollDie()) + power));
-    if (rolls.empty())
+    if (count < 1)
         return false;
-    resolveStrike(*target, target->getDirection(), true, rolls);
+    const OrderGuard guard;
+    // Each die is cast as the target takes it, so a spell stops casting once the target is wiped out.
+    const auto cast = [power] { return IntRange::truncated(static_cast<float>(Squad::rollDie()) + power); };
+    resolveStrike(*target, target->getDirection(), true, static_cast<std::size_t>(std::min(count, Squad::MaxRolls)),
+                  cast);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include "battle/Direction.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +77,8 @@ public:
     bool meleeCombat(Squad* attacker, Squad* target);
     /// A volley of the attacker's secondary weapon at the target; false when the attacker made no roll.
     bool rangedAttack(Squad* attacker, Squad* target);
-    /// count rolls of die + power against the target's missile defence; false when count is below 1.
+    /// count rolls of die + power against the target's missile defence; false when count is below 1. At most
+    /// Squad::MaxRolls are cast, and none once the target is wiped out.
     bool magicAttack(int count, Squad* target, float power);
     /// The shooter turns to cell (x, y) and shoots: its animation, then one projectile from each chosen figure
     /// (figures: bit 1 the leader, bit 2 the soldiers) to a random point of the cell, each followed by its
@@ -96,6 +99,8 @@ public:
 
 private:
     void spot(Squad& mover, int x, int y, unsigned int& flags);
-    /// The defender's side of a strike: it takes the rolls, and the chain shows its losses or its end.
-    void resolveStrike(Squad& defender, Direction direction, bool ranged, const std::vector<int>& rolls);
+    /// The defender's side of a strike: it takes count rolls (Squad::takeAttacks), and the chain shows its losses
+    /// or its end.
+    void resolveStrike(Squad& defender, Direction direction, bool ranged, std::size_t count,
+                       const std::function<int()>& nextRoll);
 };

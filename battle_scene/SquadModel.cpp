@@ -1,6 +1,7 @@
 #include "battle_scene/SquadModel.h"
 
 #include "battle/BattleMap.h"
+#include "battle/SquadDataManager.h"
 #include "battle_scene/GUIBillBoardManager.h"
 #include "battle_scene/GUISquadBillBoard.h"
 #include "battle_scene/GUISquadValueBillBoard.h"
@@ -107,7 +108,7 @@ SquadModel::SquadModel(const std::string& squadId, const std::string& recordPath
 
 void SquadModel::readWeapons(const std::string& recordPath)
 {
-    const std::string primary = readString(recordPath + "/PweaponId");
+    const std::string primary = SquadDataManager::equipmentOf(recordPath, "PweaponId");
     if (primary != "none")
     {
         const std::string item = "StaticData/PweaponData/" + primary;
@@ -122,7 +123,7 @@ void SquadModel::readWeapons(const std::string& recordPath)
         primaryGroup = "1H1";
     }
 
-    const std::string secondary = readString(recordPath + "/SweaponId");
+    const std::string secondary = SquadDataManager::equipmentOf(recordPath, "SweaponId");
     if (secondary != "none")
     {
         const std::string item = "StaticData/SweaponData/" + secondary;
@@ -139,7 +140,7 @@ void SquadModel::readWeapons(const std::string& recordPath)
         secondaryGroup = "bow";
     }
 
-    const std::string shieldId = readString(recordPath + "/ShieldId");
+    const std::string shieldId = SquadDataManager::equipmentOf(recordPath, "ShieldId");
     if (shieldId != "none")
     {
         shieldMesh = readString("StaticData/ShieldData/" + shieldId + "/Mesh");

@@ -4,7 +4,11 @@
 #include "battle/ModifierType.h"
 #include "battle/SquadManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -54,11 +58,66 @@ namespace
             for (int i = 0; i < count; ++i)
             {
                 const int face = std::rand() % 20;
-                faces.push_back(face == 19 ? 119 : face == 0 ? -100 : face);
+                faces.push_back(face == 19 ? 100 : face == 0 ? -100 : face);
             }
             return faces;
         }
     };
+
+    // ---- The die ------------------------------------------------------------------------------------------
+
+    /// A seed whose first die shows the face.
+    unsigned int seedForFace(int face)
+    {
+        for (unsigned int seed = 1;; ++seed)
+        {
+            std::srand(seed);
+            if (std::rand() % 20 == face)
+                return seed;
+        }
+    }
+
+    struct DieCase
+    {
+        const char* name;
+        int face;
+        float attack;
+        float defence;
+        int roll;
+        bool hits;
+    };
+
+    class DieTest : public CombatTest, public ::testing::WithParamInterface<DieCase>
+    {
+    };
+
+    // Fault mended: a 19 counted +119, so it broke through defences a 19 cannot (Defence 95 saves up to 105).
+    TEST_P(DieTest, oneSoldiersRollShouldCountNineteenAsPlus100AndZeroAsMinus100)
+    {
+        const DieCase& c = GetParam();
+        Squad& attacker = fighter("Guard", 1, 1, "Team1", 1, {{ModifierAttribute::Attack, c.attack}});
+        Squad& target = fighter("Wolf", 1, 2, "Team2", 1, {{ModifierAttribute::Defence, c.defence}});
+        std::srand(seedForFace(c.face));
+
+        const std::vector<int> rolls = attacker.rollAttacks(false, false, Direction::South);
+        ASSERT_EQ(std::vector<int>{c.roll}, rolls);
+        target.takeAttacks(Direction::North, false, rolls);
+
+        EXPECT_EQ(c.hits, target.isDead());
+    }
+
+    // A roll is saved up to the defence + 10.
+    INSTANTIATE_TEST_SUITE_P(
+        Faces, DieTest,
+        ::testing::Values(DieCase{"nineteenAloneHitsBase5AgainstDefence50", 19, 5.0f, 50.0f, 105, true},
+                          DieCase{"eighteenIsSavedBase5AgainstDefence50", 18, 5.0f, 50.0f, 23, false},
+                          DieCase{"oneCountsAsItFalls", 1, 5.0f, 50.0f, 6, false},
+                          DieCase{"zeroCountsMinus100", 0, 5.0f, 50.0f, -95, false},
+                          DieCase{"nineteenIsSavedBase5AgainstDefence95", 19, 5.0f, 95.0f, 105, false},
+                          DieCase{"nineteenHitsBase5AgainstDefence94", 19, 5.0f, 94.0f, 105, true},
+                          DieCase{"zeroIsSavedBase200AgainstDefence90", 0, 200.0f, 90.0f, 100, false},
+                          DieCase{"zeroHitsBase200AgainstDefence89", 0, 200.0f, 89.0f, 100, true}),
+        [](const ::testing::TestParamInfo<DieCase>& info) { return std::string(info.param.name); });
 
     // ---- Taking rolls, a table of fixed rolls against Defence 50 (saved up to 60) --------------------------
 
@@ -136,6 +195,152 @@ namespace
         Squad& squad = fighter("Guard", 1, 1, "Team1", 2, {{ModifierAttribute::Attack, 4.0f}});
         data->setInt(path("Guard") + "/WoundNum", 5, true);
         EXPECT_EQ(2u, squad.rollAttacks(false, false, Direction::North).size());
+    }
+
+    // ---- Numbers beyond int ---------------------------------------------------------------------------------
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct ScriptNumberCase
+    {
+        const char* name;
+        float attack;
+        float defence;
+        float injury;
+        /// The attacker's Formation total: in loose formation it counts nothing, but an infinite weight times
+        /// nothing is a NaN.
+        float attackerFormation;
+        int attackerWounded;
+        int defenderWounded;
+        int defenderAfter;
+    };
+
+    class ScriptNumberTest : public CombatTest, public ::testing::WithParamInterface<ScriptNumberCase>
+    {
+    };
+
+    // Fault mended: totals beyond int were converted as they stood (undefined; on x86 a Defence of 3e9 became
+    // INT_MIN and took every hit). A total beyond int counts as int's nearer end, a NaN as 0.
+    TEST_P(ScriptNumberTest, strikeShouldCountATotalBeyondIntAsIntsNearerEnd)
+    {
+        const ScriptNumberCase& c = GetParam();
+        Squad& attacker = fighter("Guard", 1, 1, "Team1", 10,
+                                  {{ModifierAttribute::Attack, c.attack}, {ModifierAttribute::Injury, c.injury}});
+        Squad& target = fighter("Wolf", 1, 2, "Team2", 10,
+                                {{ModifierAttribute::Defence, c.defence}, {ModifierAttribute::Injury, c.injury}});
+        data->setInt(path("Guard") + "/WoundNum", c.attackerWounded, true);
+        data->setInt(path("Wolf") + "/WoundNum", c.defenderWounded, true);
+        addModifier("Guard", ModifierType::Additive, ModifierAttribute::Formation, c.attackerFormation);
+        attacker.setFormation(Formation::Loose);
+
+        const std::vector<int> rolls = attacker.rollAttacks(false, false, Direction::South);
+        ASSERT_EQ(10u, rolls.size());
+        target.takeAttacks(Direction::North, false, rolls);
+
+        EXPECT_EQ(c.defenderAfter, storedInt(path("Wolf") + "/UnitNumber"));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Totals, ScriptNumberTest,
+        ::testing::Values(ScriptNumberCase{"attackAboveInt", 3e9f, 50.0f, 0.5f, 0.0f, 0, 0, 0},
+                          ScriptNumberCase{"attackBelowInt", -3e9f, 50.0f, 0.5f, 0.0f, 0, 0, 10},
+                          ScriptNumberCase{"defenceAboveInt", 200.0f, 3e9f, 0.5f, 0.0f, 0, 0, 10},
+                          ScriptNumberCase{"defenceBelowInt", 5.0f, -3e9f, 0.5f, 0.0f, 0, 0, 0},
+                          // 3e38 a soldier makes an infinite weight, and the attack a NaN: base 0, whose die of at
+                          // most +100 Defence 95 saves (up to 105).
+                          ScriptNumberCase{"attackNaN", 200.0f, 95.0f, 0.5f, 3e38f, 0, 0, 10},
+                          ScriptNumberCase{"woundedAttackAboveInt", 5.0f, 50.0f, 1e10f, 0.0f, 10, 0, 0},
+                          ScriptNumberCase{"woundedDefenceAboveInt", 200.0f, 50.0f, 1e10f, 0.0f, 0, 10, 10}),
+        [](const ::testing::TestParamInfo<ScriptNumberCase>& info) { return std::string(info.param.name); });
+
+    struct ShareCase
+    {
+        const char* name;
+        float conter;
+        size_t rolls;
+    };
+
+    class CounterShareTest : public CombatTest, public ::testing::WithParamInterface<ShareCase>
+    {
+    };
+
+    // Fault mended: a Conter share beyond int made INT_MIN strikers on x86, so a squad meant to strike back
+    // with all its men struck not at all.
+    TEST_P(CounterShareTest, counterStrikeShouldTakeAShareBeyondIntAsAllOrNone)
+    {
+        Squad& squad = fighter("Guard", 1, 1, "Team1", 20, {{ModifierAttribute::Conter, GetParam().conter}});
+        EXPECT_EQ(GetParam().rolls, squad.rollAttacks(false, true, Direction::South).size());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Shares, CounterShareTest,
+                             ::testing::Values(ShareCase{"half", 0.5f, 10u}, ShareCase{"aboveInt", 1e10f, 20u},
+                                               ShareCase{"belowInt", -1e10f, 0u}),
+                             [](const ::testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
+
+    struct PowerCase
+    {
+        const char* name;
+        float power;
+        int targetAfter;
+    };
+
+    class MagicPowerTest : public CombatTest, public ::testing::WithParamInterface<PowerCase>
+    {
+    };
+
+    // Fault mended: a power of 1e10 became INT_MIN on x86 and killed nobody.
+    TEST_P(MagicPowerTest, magicAttackShouldCountAPowerBeyondIntAsIntsNearerEnd)
+    {
+        Squad& target = fighter("Wolf", 1, 4, "Team2", 10, {});
+        EXPECT_TRUE(squadManager->magicAttack(10, &target, GetParam().power));
+        EXPECT_EQ(GetParam().targetAfter, storedInt(path("Wolf") + "/UnitNumber"));
+    }
+
+    // The missile defence of a squad without modifiers is 5: saved up to 15, so a die of +100 alone hits at
+    // power 0 (a NaN power counts as a roll of 0).
+    INSTANTIATE_TEST_SUITE_P(Powers, MagicPowerTest,
+                             ::testing::Values(PowerCase{"aboveInt", 1e10f, 0}, PowerCase{"infinite", INFINITY, 0},
+                                               PowerCase{"belowInt", -1e10f, 10}, PowerCase{"nan", nan, 10}),
+                             [](const ::testing::TestParamInfo<PowerCase>& info) { return std::string(info.param.name); });
+
+    /// How many dice fn cast: the generator is seeded, fn runs, and the next value is looked up in the sequence.
+    template <class Fn>
+    int diceCast(Fn fn)
+    {
+        std::srand(7);
+        fn();
+        const int next = std::rand();
+        std::srand(7);
+        for (int cast = 0; cast <= 2 * Squad::MaxRolls; ++cast)
+            if (std::rand() == next)
+                return cast;
+        return -1;
+    }
+
+    // Fault mended: "MagicAttack(a, b, 2^31, 0)" built a list of 2^31 rolls (gigabytes) before the first was
+    // taken.
+    TEST_F(CombatTest, magicAttackShouldCastAtMostMaxRollsAndNoneOnceTheTargetIsWipedOut)
+    {
+        Squad& wall = fighter("Wall", 1, 4, "Team2", 10, {{ModifierAttribute::Defence, 1000.0f}});
+        EXPECT_EQ(Squad::MaxRolls, diceCast([&] { squadManager->magicAttack(INT_MAX, &wall, 0.0f); }));
+        EXPECT_EQ(10, storedInt(path("Wall") + "/UnitNumber"));
+
+        Squad& wolf = fighter("Wolf", 2, 4, "Team2", 10, {});
+        EXPECT_EQ(10, diceCast([&] { squadManager->magicAttack(INT_MAX, &wolf, 1000.0f); }));
+        EXPECT_TRUE(wolf.isDead());
+    }
+
+    // Fault mended: a map squad of "UnitNum" 2000000000 rolled one attack per soldier.
+    TEST_F(CombatTest, rollAttacksShouldMakeAtMostMaxRollsHealthyFirst)
+    {
+        Squad& horde = fighter("Horde", 1, 1, "Team2", 2000000000, {{ModifierAttribute::Attack, 1000.0f}});
+        data->setInt(path("Horde") + "/WoundNum", 1000000000, true);
+
+        const std::vector<int> rolls = horde.rollAttacks(false, false, Direction::North);
+
+        ASSERT_EQ(static_cast<size_t>(Squad::MaxRolls), rolls.size());
+        // No wounded soldier's roll (Injury 0: a base of 0) made it.
+        EXPECT_GT(*std::min_element(rolls.begin(), rolls.end()), 800);
     }
 
     // ---- Melee ---------------------------------------------------------------------------------------------

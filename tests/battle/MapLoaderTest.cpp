@@ -3,6 +3,8 @@
 
 #include "battle/MapFile.h"
 #include "battle/MapLoader.h"
+#include "battle/Squad.h"
+#include "battle/SquadManager.h"
 
 #include <tinyxml.h>
 
@@ -494,6 +496,57 @@ namespace
         ASSERT_TRUE(load(MapText()));
         LoadBattleSquads(false);
         EXPECT_FALSE(exists(squadList + "Pikes"));
+    }
+
+    class MapLoaderEmptySquadTest : public MapLoaderTest, public ::testing::WithParamInterface<bool>
+    {
+    };
+
+    // Fault mended: a story squad without soldiers came into a new battle alive, so "GetTeamSquadLeft" counted it
+    // and a defeat trigger on that count never fired; a continued battle already took such a squad as dead.
+    TEST_P(MapLoaderEmptySquadTest, loadBattleSquadsShouldTakeAPlayersSquadWithoutSoldiersAsDead)
+    {
+        const bool isNew = GetParam();
+        const std::string list = isNew ? "GameData/StoryData/SquadData" : "GameData/BattleData/SquadList";
+        const std::string records = isNew ? "GameData/StoryData/SquadData/EnableSquad/" : squadList;
+        ASSERT_TRUE(load(MapText()));
+        for (const char* id : {"Pikes", "Lancers"})
+        {
+            ASSERT_TRUE(squads->addSquad(id, "Foot", list));
+            data->setString(records + id + "/TeamId", std::string("Team1"), true);
+        }
+        data->setInt(records + "Pikes/UnitNumber", 0, true);
+
+        LoadBattleSquads(isNew);
+        squadManager->commitReserve();
+
+        const auto pikes = std::find_if(squadManager->squads.begin(), squadManager->squads.end(),
+                                        [](const auto& squad) { return squad->getId() == "Pikes"; });
+        ASSERT_NE(squadManager->squads.end(), pikes);
+        EXPECT_TRUE((*pikes)->isDead());
+        EXPECT_EQ(nullptr, squadManager->find("Pikes"));
+        EXPECT_NE(nullptr, squadManager->find("Lancers"));
+        // Guard of the map and the Lancers.
+        EXPECT_EQ(2, squadManager->getTeamSquadLeft(1));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Battles, MapLoaderEmptySquadTest, ::testing::Values(true, false),
+                             [](const ::testing::TestParamInfo<bool>& info) {
+                                 return std::string(info.param ? "newBattle" : "continuedBattle");
+                             });
+
+    // A dead story squad has nobody to deploy: deployment waits for the living alone.
+    TEST_F(MapLoaderTest, loadBattleSquadsShouldLeaveAStorySquadWithoutSoldiersOutOfTheDeployment)
+    {
+        ASSERT_TRUE(squads->addSquad("Pikes", "Foot", "GameData/StoryData/SquadData"));
+        data->setInt("GameData/StoryData/SquadData/EnableSquad/Pikes/UnitNumber", 0, true);
+        ASSERT_TRUE(load(MapText()));
+
+        LoadBattleSquads(true);
+
+        EXPECT_TRUE(squadManager->reserveSquads.empty());
+        EXPECT_TRUE(squadManager->allReservePlaced());
+        EXPECT_EQ(0, storedInt(squadList + "Pikes/UnitNumber"));
     }
 
     // ---- Starting and continuing a battle ------------------------------------------------------------------

@@ -169,6 +169,17 @@ namespace
         EXPECT_FLOAT_EQ(node(range, 3, 2).apLeft, 0.0f);
     }
 
+    // Fault mended: a squad made from a template without "HorseId" got the cavalry range.
+    TEST_F(MoveRangeTest, computeMoveRangeShouldUseTheInfantryCostWhenTheRecordHasNoHorseSlot)
+    {
+        Squad& squad = squadWithAp("a", 3, 3, 2.0f);
+        data->remove(path("a") + "/HorseId");
+        MoveRange range;
+        range.setSquad(squad, 1);
+        range.computeMoveRange();
+        EXPECT_EQ(range.getRangeMap().count(), 12u) << "1 AP a step on foot";
+    }
+
     TEST_F(MoveRangeTest, computeMoveRangeShouldKeepTheBetterPathWhenACellIsReachedAgain)
     {
         // (1, 1) is first reached from the dear west cell, then from the cheap north one.
@@ -380,6 +391,44 @@ namespace
         ranges.computeMoveRange(squad);
         EXPECT_FLOAT_EQ(node(ranges.getRange(), 3, 1).apLeft, 2.0f) << "the negative steps count as free";
         EXPECT_TRUE(log->hasCritical("below 0"));
+    }
+
+    // Fault mended: the walk gave back the AP of a step below 0 while the range counted it free, so a squad
+    // walked past the range it was shown and gained AP by walking to and fro.
+    TEST_F(MoveRangeTest, walkShouldChargeWhatTheRangeChargesWhenACellCostsLessThanNothing)
+    {
+        groundCosts(4, -1.0f, -1.0f, 1);
+        setCellGround(3, 2, 4);
+        setCellGround(3, 1, 4);
+        Squad& squad = squadWithAp("a", 3, 3, 2.0f);
+        PlayerRanges ranges;
+        ranges.computeMoveRange(squad);
+        const auto startOver = [&] {
+            squad.setPosition(3, 3);
+            data->setFloat(path("a") + "/ActionPoint", 2.0f, true);
+        };
+        unsigned int flags = 0;
+        unsigned int steps = 0;
+        for (const auto& cell : asSet(ranges.getRange().getMarkedCells()))
+        {
+            if (cell == std::make_pair(3, 3))
+                continue;
+            SCOPED_TRACE(std::to_string(cell.first) + "," + std::to_string(cell.second));
+            startOver();
+            const std::vector<int> cells = ranges.buildPath(cell.first, cell.second);
+            flags = 0;
+            squadManager->moveAlongPath(&squad, cells, flags, steps);
+            EXPECT_EQ(0u, flags);
+            EXPECT_EQ(cells.size() / 2, steps);
+            EXPECT_FLOAT_EQ(node(ranges.getRange(), cell.first, cell.second).apLeft,
+                            storedFloat(path("a") + "/ActionPoint"));
+        }
+
+        startOver();
+        flags = 0;
+        squadManager->moveAlongPath(&squad, {3, 2, 3, 1, 3, 2, 3, 1, 3, 2, 3, 3}, flags, steps);
+        EXPECT_EQ(6u, steps);
+        EXPECT_FLOAT_EQ(1.0f, storedFloat(path("a") + "/ActionPoint")) << "to and fro gains nothing";
     }
 
     TEST_F(MoveRangeTest, computeMoveRangeShouldMakeNoMoreArrowsThanCellsWhenTheApIsHuge)

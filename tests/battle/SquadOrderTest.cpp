@@ -219,6 +219,45 @@ namespace
         EXPECT_EQ(Links{}, takeAll());
     }
 
+    struct SightCase
+    {
+        const char* name;
+        float detection;
+        float extraCovert;
+        bool spotted;
+    };
+
+    class SightRangeTest : public SquadOrderTest, public ::testing::WithParamInterface<SightCase>
+    {
+    };
+
+    // Fault mended: Detection and Covert were converted to int as they stood (undefined beyond int; on x86
+    // INT_MIN) and subtracted in int, so a blind walker could see across the map and a hopelessly exposed squad
+    // stay hidden. Beyond int they count as its nearer end, and the difference is worked out wide.
+    TEST_P(SightRangeTest, moveAlongPathShouldSpotByDetectionLessCovertBeyondInt)
+    {
+        const SightCase& c = GetParam();
+        Squad& guard = addWalker("Guard", 0, 0, "Team1", c.detection);
+        // Covert 1 hides it from the player when it is made; what the case adds counts from the walk on.
+        Squad& shade = addHidden("Shade", 5, 5, "Team2");
+        addModifier("Shade", ModifierType::Additive, ModifierAttribute::Covert, c.extraCovert);
+
+        walk(guard, {1, 0});
+
+        // From (1, 0) the shade is 9 cells away.
+        EXPECT_EQ(c.spotted, shade.isViewBy(RelationSlot::Player));
+        EXPECT_EQ(c.spotted ? unsigned(MoveFlags::SpottedEnemy) : 0u, flags);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Sights, SightRangeTest,
+        ::testing::Values(SightCase{"withinSight", 10.0f, 0.0f, true}, SightCase{"outOfSight", 9.0f, 0.0f, false},
+                          SightCase{"detectionAboveInt", 1e10f, 0.0f, true},
+                          SightCase{"detectionBelowInt", -1e10f, 0.0f, false},
+                          SightCase{"covertAboveInt", 3.0f, 1e10f, false},
+                          SightCase{"covertBelowInt", 0.0f, -1e10f, true}),
+        [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
+
     TEST_F(SquadOrderTest, moveAlongPathShouldTakeAStepThatCostsExactlyTheApLeft)
     {
         Squad& guard = addWalker("Guard", 0, 0);
@@ -242,7 +281,7 @@ namespace
 
     struct MountCase
     {
-        const char* horse;
+        const char* horse; // null: the record has no "HorseId"
         float apLeft;
     };
 
@@ -253,7 +292,10 @@ namespace
     TEST_P(MoveCostTest, moveAlongPathShouldChargeInfantryOrCavalryCostByHorse)
     {
         Squad& squad = addWalker("Guard", 3, 3);
-        data->setString(path("Guard") + "/HorseId", GetParam().horse, true);
+        if (GetParam().horse != nullptr)
+            data->setString(path("Guard") + "/HorseId", GetParam().horse, true);
+        else
+            data->remove(path("Guard") + "/HorseId");
         setAp("Guard", 10.0f);
 
         walk(squad, {2, 3, 2, 2});
@@ -267,7 +309,10 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Mounts, MoveCostTest,
                              ::testing::Values(MountCase{"none", 7.0f}, MountCase{"Steed", 8.0f},
-                                               MountCase{"AnyOtherHorse", 8.0f}));
+                                               MountCase{"AnyOtherHorse", 8.0f},
+                                               // Fault mended: a squad made from a template without the slot
+                                               // paid the cavalry cost.
+                                               MountCase{nullptr, 7.0f}));
 
     // ---- Using skills --------------------------------------------------------------------------------------
 
@@ -389,6 +434,19 @@ namespace
         EXPECT_EQ(nullptr, squadManager->useSkill(caster, nullptr, "Far"));
         EXPECT_EQ(nullptr, use("Unknown"));
         EXPECT_TRUE(log->hasCritical(path("Guard") + "/SkillTable/Unknown/CoolDown is not exist"));
+        EXPECT_EQ("", traced());
+        EXPECT_FLOAT_EQ(7.0f, ap());
+    }
+
+    // Fault mended: a squad made from a template without "SweaponId" shot type-7 skills without a weapon.
+    TEST_F(SkillUseTest, useSkillOfTypeSevenShouldRefuseASquadWhoseRecordHasNoSecondaryWeaponSlot)
+    {
+        addSkill("Shoot", 7, "test_order.lua", 0, 1, 1.0f, 1, 0);
+        learn("Guard", "Shoot");
+        ASSERT_FALSE(exists(path("Guard") + "/SweaponId"));
+
+        EXPECT_EQ(nullptr, use("Shoot"));
+
         EXPECT_EQ("", traced());
         EXPECT_FLOAT_EQ(7.0f, ap());
     }

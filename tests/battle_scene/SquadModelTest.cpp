@@ -174,6 +174,22 @@ namespace
         }
     }
 
+    // Fault mended: a record without a slot key (a template without the slot writes none) read as an item "".
+    TEST_F(SquadModelTest, squadWhoseRecordLacksTheWeaponAndShieldSlotsShouldCarryNothing)
+    {
+        for (const char* slot : {"/PweaponId", "/SweaponId", "/ShieldId"})
+            ASSERT_TRUE(data->remove(std::string(Record) + slot));
+        SquadModel* squad = makeSquad(1);
+        EXPECT_EQ(squad->secondaryMesh, "none");
+        for (UnitModel* figure : {squad->leader, squad->soldiers[0]})
+        {
+            EXPECT_EQ(figure->primaryWeapon, nullptr);
+            EXPECT_EQ(figure->secondaryWeapon, nullptr);
+            EXPECT_EQ(figure->shield, nullptr);
+            EXPECT_EQ(figure->attackAnimation, "Attack1H1");
+        }
+    }
+
     TEST_F(SquadModelTest, squadShouldStartWithTheSecondaryWeaponInPlaceOfTheShieldWhenItIsLeftHanded)
     {
         writeRecord(Record, "player", "Sword", "ShortBow", "RoundBlue");
