@@ -1,10 +1,16 @@
 // The squad, target and terrain panels of the battle HUD over the test battlefield: the squad's card and how
 // its figures are written, the target panel following the mouse and what the player's side sees, the terrain
-// panel's names and values, cells off the map, and a template that lacks a place for a value.
+// panel's names and values, cells off the map, and a template that lacks a place for a value; and the whole
+// HUD filled over the first battle (battle_hud_panels.png beside the test program).
+#include "battle/MapLoader.h"
 #include "battle/Squad.h"
 #include "battle/SquadManager.h"
+#include "battle_scene/FigureSceneTest.h"
 #include "battle_scene/GUIBattle.h"
 #include "battle_scene/GUIBattleFactory.h"
+#include "battle_scene/GUICommandWindows.h"
+#include "battle_scene/GUIGameStateWindows.h"
+#include "battle_scene/SquadModel.h"
 #include "battle_scene/GUISquadWindows.h"
 #include "battle_scene/GUITargetWindows.h"
 #include "battle_scene/GUITerrainWindows.h"
@@ -514,4 +520,83 @@ TEST_F(GUISquadPanelsTest, cellsOffTheMapShouldLeaveTheTerrainPanelAndShowNoTarg
         EXPECT_EQ(caption(terrainPanel->getGridX()), "3") << x << "," << y;
         EXPECT_EQ(caption(terrainPanel->getGroundObject()), "") << x << "," << y;
     }
+}
+
+// ---- The HUD over the shipped battle ------------------------------------------------------------------------
+
+namespace
+{
+    /// The first battle with the story's squads deployed on the hill and every panel filled, to be looked at.
+    class BattleHudPictureTest : public FigureSceneTest
+    {
+    protected:
+        void SetUp() override
+        {
+            FigureSceneTest::SetUp();
+            gui().registerFactory(GUIBattle::SceneType, new GUIBattleFactory());
+            squads = std::make_unique<SquadManager>();
+        }
+
+        void TearDown() override
+        {
+            gui().destroyScene(GUIBattle::SceneType);
+            models->destroyAll();
+            squads.reset();
+            FigureSceneTest::TearDown();
+        }
+
+        std::unique_ptr<SquadManager> squads;
+    };
+}
+
+TEST_F(BattleHudPictureTest, hudShouldShowTheSquadTheTargetAndTheCellOverTheFirstBattle)
+{
+    MyGuiLogCapture myguiLog;
+    ASSERT_TRUE(loadSampleMap());
+    data->setString("GameData/StoryData/Faction", std::string("Kestrion"), true);
+    for (const auto& [id, templateId] : std::vector<std::pair<std::string, std::string>>{
+             {"Allen", "GreyrockKnight"}, {"Lia", "LiaMage"}, {"GreyrockArchers", "GarrisonArcher"}})
+        ASSERT_TRUE(squadData->addSquad(id, templateId, SquadDataManager::StoryList)) << id;
+    LoadBattleSquads(true);
+    const std::pair<int, int> cells[] = {{11, 6}, {12, 7}, {13, 6}};
+    ASSERT_EQ(squads->reserveSquads.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        Squad& squad = *squads->reserveSquads[i];
+        squad.setPosition(cells[i].first, cells[i].second);
+        models->findModel(squad.getModelId())->placeAtCell(cells[i].first, cells[i].second);
+    }
+    squads->commitReserve();
+    Squad* allen = squads->find("Allen");
+    ASSERT_NE(allen, nullptr);
+    const std::string record = allen->getDataPath();
+    data->setFloat(record + "/ActionPoint", 5.5f, true);
+    data->setInt(record + "/UnitNumber", 17, true);
+    data->setInt(record + "/WoundNum", 3, true);
+    Squad* shieldwall = squads->find("WolfShieldwall");
+    ASSERT_NE(shieldwall, nullptr);
+    ASSERT_TRUE(shieldwall->isViewBy(RelationSlot::Player));
+    data->setFloat(shieldwall->getDataPath() + "/ActionPoint", 4.0f, true);
+
+    auto* hud = dynamic_cast<GUIBattle*>(gui().createScene(GUIBattle::SceneType));
+    data->setInt("GameData/BattleData/BattleState/Ture", 1, true);
+    data->setInt("GameData/BattleData/BattleState/CurTeam", 1, true);
+    data->setString("GameData/BattleData/Team/Team1/FactionId", std::string("Kestrion"), true);
+    hud->findPanel<GUIGameStateWindows>("GameState")->refresh();
+    hud->findPanel<GUIGameStateWindows>("GameState")->getNextTurnButton()->setEnabled(true);
+    hud->findSubWindow("DeployWindow")->hide();
+    auto* squadPanel = hud->findPanel<GUISquadWindows>("SquadWindow");
+    squadPanel->setSquad(allen);
+    squadPanel->showAndRefresh();
+    hud->findPanel<GUICommandWindows>("CommandWindow")->setSquad(allen);
+    for (const char* panel : {"Terrain", "TargetWindow"})
+        hud->findSubWindow(panel)->onCellHover(shieldwall->getGridX(), shieldwall->getGridY());
+    // Between the hill and the wolves coming down from the north (cells of 24 units, the map's centre at 0).
+    cameraController->setLookAt((12.0f - 10.0f + 0.5f) * 24.0f, (5.0f - 10.0f + 0.5f) * 24.0f);
+    runModels(100);
+    screenshot("hud_panels");
+
+    EXPECT_TRUE(hud->findSubWindow("TargetWindow")->getWindow()->getVisible());
+    EXPECT_EQ(squadPanel->getUnitNumber()->getCaption().asUTF8(), "17 / 20（伤 3）");
+    EXPECT_THAT(myguiLog.problems(), IsEmpty()) << "every picture and widget is found";
 }
