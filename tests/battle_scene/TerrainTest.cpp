@@ -12,6 +12,7 @@
 
 #include <Ogre.h>
 
+#include <map>
 #include <set>
 
 namespace
@@ -217,6 +218,59 @@ namespace
         EXPECT_NEAR(terrain->getHeight(x, centre(4) + 20.0f), 10.0f * 4.0f / 24.0f, 0.05f);
         EXPECT_NEAR(terrain->getHeight(x, centre(5)), 0.0f, 0.05f);
         EXPECT_FLOAT_EQ(terrain->getHeight(x, centre(4)), 10.0f) << "high ground needs no ray";
+    }
+
+    TEST_F(TerrainTest, getHeightShouldAnswerWhatTheMapAndARayAnsweredWhenTheSampleMapStands)
+    {
+        ASSERT_TRUE(loadSampleMap());
+        const int n = battleMap->size;
+        // The heights as they were read before the terrain kept its own cells: the cell's type from the map
+        // in the data store, and on a slope a ray cast down through the scene's query.
+        RayPicker probe(env().sceneManager);
+        const auto mapHeight = [&](float x, float z, int& type) {
+            type = battleMap->getTerrainType(GridGeometry::cellAt(x, n), GridGeometry::cellAt(z, n));
+            if (type == 2)
+                return 10.0f;
+            if (type != 3 && type != 4)
+                return 0.0f;
+            Ogre::Vector3 hit;
+            Ogre::Entity* entity = nullptr;
+            float distance = 0.0f;
+            return probe.raycastFromPoint(Ogre::Vector3(x, 20.0f, z), Ogre::Vector3::NEGATIVE_UNIT_Y, hit, entity,
+                                          distance)
+                       ? 20.0f - distance
+                       : 0.0f;
+        };
+        // Every 4 units over the map and two cells beyond it, so exact cell borders, cliffs, ramps, water and
+        // the border strips are all met.
+        std::map<int, int> metTypes;
+        for (float z = -n * 12.0f - 48.0f; z <= n * 12.0f + 48.0f; z += 4.0f)
+            for (float x = -n * 12.0f - 48.0f; x <= n * 12.0f + 48.0f; x += 4.0f)
+            {
+                int type = -1;
+                const float expected = mapHeight(x, z, type);
+                ++metTypes[type];
+                ASSERT_EQ(terrain->getHeight(x, z), expected) << "at (" << x << ", " << z << "), type " << type;
+            }
+        for (int type = 0; type <= 4; ++type)
+            EXPECT_GT(metTypes[type], 0) << "type " << type << " was never met";
+    }
+
+    TEST_F(TerrainTest, getCornerHeightShouldBeTheHeightAtTheCornerWhenAskedOnceOrAgain)
+    {
+        ASSERT_TRUE(loadSampleMap());
+        const int n = battleMap->size;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int y = -2; y <= n + 2; ++y)
+                for (int x = -2; x <= n + 2; ++x)
+                    ASSERT_EQ(terrain->getCornerHeight(x, y),
+                              terrain->getHeight(GridGeometry::cellLow(x, n), GridGeometry::cellLow(y, n)))
+                        << "corner (" << x << ", " << y << "), pass " << pass;
+        // The hill's corners stand at 10 until the battle's ground is taken down.
+        EXPECT_EQ(terrain->getCornerHeight(14, 5), 10.0f);
+        terrain->destroyScene();
+        EXPECT_EQ(terrain->getCornerHeight(14, 5), 0.0f);
+        EXPECT_EQ(terrain->getHeight(centre(14), centre(5)), 0.0f) << "no terrain stands";
     }
 
     TEST_F(TerrainTest, getHeightShouldStandOnTheWallWhenTheCellIsBesideACliff)
