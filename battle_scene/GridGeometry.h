@@ -54,6 +54,14 @@ public:
         return static_cast<int>((world + mapSize * CellSize * 0.5f) / CellSize);
     }
 
+    /// Whether a world x (or z) lies over the map: from its low edge, -N * 12, up to but not including its
+    /// high edge, N * 12.
+    static bool onMap(float world, int mapSize)
+    {
+        const float half = mapSize * CellSize * 0.5f;
+        return world >= -half && world < half;
+    }
+
     /// The two triangles that cover a cell, facing up, as six corners: (x0, z0), (x1, z1), (x1, z0), then
     /// (x1, z1), (x0, z0), (x0, z1). The water and the markers lay their quads this way.
     static std::array<QuadCorner, 6> cellQuad(int x, int y, int mapSize);

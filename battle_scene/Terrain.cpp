@@ -508,7 +508,19 @@ bool Terrain::pickCell(float screenX, float screenY, int& cellX, int& cellY)
     float distance = 0.0f;
     if (!picker->raycast(ray, hit, entity, distance))
         return false;
-    worldToCell(hit.x, hit.z, cellX, cellY);
+    // The ground goes on beyond the map, but what lies there is no cell: not even the strip a cell wide west
+    // and north of the map, which truncation toward zero would read as column or row 0.
+    const int size = battleMap->size;
+    if (!GridGeometry::onMap(hit.x, size) || !GridGeometry::onMap(hit.z, size))
+        return false;
+    int x = 0;
+    int y = 0;
+    worldToCell(hit.x, hit.z, x, y);
+    // A point a rounding short of the far edge may still divide out to N.
+    if (x < 0 || y < 0 || x >= size || y >= size)
+        return false;
+    cellX = x;
+    cellY = y;
     return true;
 }
 

@@ -62,8 +62,8 @@ public:
     /// thousands of cells, and the slopes need a ray each time.
     float getCornerHeight(int cornerX, int cornerY);
 
-    /// The cell under a window position (pixels), possibly off the map; false outside the window or when
-    /// nothing of the ground lies under it.
+    /// The cell of the map under a window position (pixels); false outside the window, when nothing of the
+    /// ground lies under it, or when the ground there lies off the map (the cells are left as they were).
     bool pickCell(float screenX, float screenY, int& cellX, int& cellY);
 
     /// The cell of a world point, truncated toward zero and not clamped.

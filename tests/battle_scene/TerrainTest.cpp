@@ -319,16 +319,55 @@ namespace
         EXPECT_TRUE(terrain->pickCell(1280.0f, 720.0f, x, y)) << "the window's edge still counts";
     }
 
-    TEST_F(TerrainTest, pickCellShouldReachBeyondTheMapWhenTheGroundGoesOn)
+    TEST_F(TerrainTest, pickCellShouldFindNoCellWhenTheGroundUnderThePointerLiesOffTheMap)
     {
         ASSERT_TRUE(loadBattlefield());
-        // Looking at the map's north-west corner, the window's top-left shows ground west and north of it.
-        cameraController->setLookAt(-N * 12.0f, -N * 12.0f);
-        renderFrames(1);
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(terrain->pickCell(10.0f, 10.0f, x, y));
-        EXPECT_LT(x, 0) << "cells off the map are reported as they are";
+        const float edge = N * 12.0f;
+        struct Case
+        {
+            const char* what;
+            float x, z;
+            bool onMap;
+            int cellX, cellY;
+        };
+        // Column and row 3 are open field at height 0, and so are the border tiles beyond them.
+        const Case cases[] = {
+            {"a border tile west of the map", -edge - 40.0f, centre(3), false, 0, 0},
+            {"the strip west that truncation reads as column 0", -edge - 6.0f, centre(3), false, 0, 0},
+            {"the strip north that truncation reads as row 0", centre(3), -edge - 6.0f, false, 0, 0},
+            {"a border tile east of the map", edge + 6.0f, centre(3), false, 0, 0},
+            {"a border tile south of the map", centre(3), edge + 30.0f, false, 0, 0},
+            {"the west column", -edge + 6.0f, centre(3), true, 0, 3},
+            {"the north row", centre(3), -edge + 6.0f, true, 3, 0},
+            {"the east column", edge - 6.0f, centre(3), true, N - 1, 3},
+            {"the south row", centre(3), edge - 6.0f, true, 3, N - 1},
+        };
+        Ogre::Camera* camera = env().camera;
+        for (const Case& c : cases)
+        {
+            // The camera looks at the nearest point of the map; the case's point is found in the window.
+            cameraController->setLookAt(c.x, c.z);
+            renderFrames(1);
+            const Ogre::Vector3 projected =
+                camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(c.x, 0.0f, c.z));
+            const float screenX = (projected.x + 1.0f) * 0.5f * env().window->getWidth();
+            const float screenY = (1.0f - projected.y) * 0.5f * env().window->getHeight();
+            ASSERT_GT(screenX, 0.0f) << c.what;
+            ASSERT_LT(screenY, static_cast<float>(env().window->getHeight())) << c.what;
+            int x = -7;
+            int y = -7;
+            EXPECT_EQ(terrain->pickCell(screenX, screenY, x, y), c.onMap) << c.what;
+            if (c.onMap)
+            {
+                EXPECT_EQ(x, c.cellX) << c.what;
+                EXPECT_EQ(y, c.cellY) << c.what;
+            }
+            else
+            {
+                EXPECT_EQ(x, -7) << c.what << ": no cell is reported";
+                EXPECT_EQ(y, -7) << c.what;
+            }
+        }
     }
 
     TEST_F(TerrainTest, loadMapObjectsShouldPlaceObjectsAndEffectsAndStoreTheirIdsWhenTheMapHasThem)
