@@ -578,6 +578,56 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Missiles, MissileContentTest, ::testing::Values("Arrow.mesh", "Bolt.mesh", "Javelin.mesh"));
 
+    class MissileFlightTest : public CutSceneTest, public ::testing::WithParamInterface<const char*>
+    {
+    protected:
+        /// Where the mesh's nose points in the world: from its tail (the far end of its box along +z) to its tip
+        /// (the near end, along -z, the way the meshes are made to fly).
+        static Ogre::Vector3 noseOf(const RangedCutScene& flight)
+        {
+            const Ogre::AxisAlignedBox box = flight.getMeshEntity()->getBoundingBox();
+            Ogre::SceneNode* node = flight.getNode();
+            const Ogre::Vector3 tip = node->convertLocalToWorldPosition(Ogre::Vector3(0, 0, box.getMinimum().z));
+            const Ogre::Vector3 tail = node->convertLocalToWorldPosition(Ogre::Vector3(0, 0, box.getMaximum().z));
+            return (tip - tail).normalisedCopy();
+        }
+    };
+
+    TEST_P(MissileFlightTest, missileShouldPointItsNoseAlongTheArcFromLeavingToLanding)
+    {
+        // East, south (a half turn from the way a new node faces), north-west onto higher ground, and down.
+        const Ogre::Vector3 targets[] = {{60, 0, 0}, {0, 0, 50}, {-30, 10, -30}, {8, -4, 6}};
+        for (const Ogre::Vector3& to : targets)
+        {
+            const Ogre::Vector3 from(0, 5, 0);
+            auto* flight =
+                static_cast<RangedCutScene*>(factory->makeRanged({0, 5, 0}, {to.x, to.y, to.z}, GetParam(), 0));
+            ASSERT_NE(flight->getMeshEntity(), nullptr);
+            CutScene::start(flight);
+            const Ogre::Vector3 leaving = (flight->getSpline().interpolate(0.01f) - from).normalisedCopy();
+            EXPECT_GT(noseOf(*flight).dotProduct(leaving), 0.9999f) << "ready to leave toward " << to;
+            int frames = 0;
+            while (flight->getElapsed() + 16 <= flight->getDuration())
+            {
+                const Ogre::Vector3 before = flight->getNode()->getPosition();
+                CutScene::updateChain(16, flight);
+                const Ogre::Vector3 moved = flight->getNode()->getPosition() - before;
+                ASSERT_GT(moved.length(), 0.0f);
+                ASSERT_GT(noseOf(*flight).dotProduct(moved.normalisedCopy()), 0.9999f)
+                    << "frame " << frames << " of the flight toward " << to;
+                ++frames;
+            }
+            EXPECT_GT(frames, 10) << to;
+            // Over the top of the arc the nose has turned from climbing to falling.
+            EXPECT_LT(noseOf(*flight).y, 0.0f) << to;
+            delete flight;
+        }
+        expectNothingLeftBehind();
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Missiles, MissileFlightTest,
+                             ::testing::Values("Arrow.mesh", "Bolt.mesh", "Javelin.mesh", "SlingStone.mesh"));
+
     TEST_F(CutSceneTest, missileAndImpactTemplatesShouldBeKnownToTheParticleLayer)
     {
         for (const char* name : {"Missile/Fireball", "Missile/Arcane", "Impact/Dust", "Impact/Fire", "Impact/Arcane"})
