@@ -390,7 +390,7 @@ void SquadModel::setWalking(bool walking)
 bool SquadModel::setVisible(bool show)
 {
     for (UnitModel* figure : allFigures())
-        figure->node->setVisible(show, true);
+        figure->setVisible(show);
     nameBoard->visible = show;
     visible = show;
     return show;

@@ -302,9 +302,16 @@ bool UnitModel::addParticle(const std::string& name, const std::string& template
         Core::getSingleton().createParticleSystem(particleNode->getName() + name, templateName);
     system->attachTo(particleNode);
     system->prepare();
-    system->getMovableObject()->setVisible(true);
+    // Hiding the figure hid what hung on it then; what comes later would show over an empty cell.
+    system->getMovableObject()->setVisible(visible);
     particles[name] = system;
     return true;
+}
+
+void UnitModel::setVisible(bool show)
+{
+    node->setVisible(show, true);
+    visible = show;
 }
 
 void UnitModel::startParticle(const std::string& name)

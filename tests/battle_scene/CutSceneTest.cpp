@@ -480,6 +480,41 @@ namespace
         factory->removeParticle(99, "Blessed");
     }
 
+    TEST_F(CutSceneTest, particlesAddedToAHiddenSquadShouldStayHiddenUntilTheSquadIsShown)
+    {
+        SquadModel* model = squad();
+        data->setString("GameData/BattleData/SquadList/S1/ParticleList/Blessed/Particle", std::string("Squad/Holy"), true);
+        data->setInt("GameData/BattleData/SquadList/S1/ParticleList/Blessed/UnitType", 3, true);
+        Squad record("S1", Model, 5, 5);
+        model->setVisible(false);
+        // Every way a particle reaches a squad: an animation's aura, an effect, the record's entry replayed,
+        // and the model's own call.
+        CutScene* links[] = {factory->makeAnimation(Model, 3, "Attack", "none", "Squad/Fire", false, true),
+                             factory->makeEffect(Model, 2, "Squad/Fire", "none", 500),
+                             factory->makeSquadState(record, 1, "Blessed", 4)};
+        for (CutScene* link : links)
+            CutScene::start(link);
+        ASSERT_TRUE(model->addParticle("Late", "Squad/Holy", 1));
+        renderFrames(2);
+        const auto shownSystems = [&] {
+            int shown = 0;
+            for (UnitModel* figure : {model->leader, model->soldiers[0], model->soldiers[3]})
+                for (const auto& entry : figure->particles)
+                    shown += entry.second->getMovableObject()->getVisible() ? 1 : 0;
+            return shown;
+        };
+        EXPECT_EQ(model->leader->particles.size(), 3u) << "the aura, the record's entry and the late one";
+        EXPECT_EQ(model->soldiers[0]->particles.size(), 3u) << "the aura, the effect and the record's entry";
+        EXPECT_EQ(shownSystems(), 0) << "nothing shows over the empty cell";
+
+        model->setVisible(true);
+        EXPECT_EQ(shownSystems(), 9);
+        model->setVisible(false);
+        EXPECT_EQ(shownSystems(), 0);
+        for (CutScene* link : links)
+            delete link;
+    }
+
     TEST_F(CutSceneTest, squadStateReplayedAfterItsEntryWasRemovedShouldLightNothing)
     {
         SquadModel* model = squad();
