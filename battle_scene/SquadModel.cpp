@@ -404,9 +404,9 @@ std::vector<Ogre::Vector3> SquadModel::getSoldierPositions() const
     return positions;
 }
 
-void SquadModel::showValue(const std::string& text, float red, float green, float blue)
+unsigned int SquadModel::showValue(const std::string& text, float red, float green, float blue)
 {
-    valueBoard->showValue(text, MyGUI::Colour(red, green, blue, 1.0f));
+    return valueBoard->showValue(text, MyGUI::Colour(red, green, blue, 1.0f));
 }
 
 bool SquadModel::walkPath(const std::map<int, Ogre::Vector3>& positions,

@@ -64,7 +64,8 @@ public:
     void setWalking(bool walking);
     bool setVisible(bool visible);
     std::vector<Ogre::Vector3> getSoldierPositions() const;
-    void showValue(const std::string& text, float red, float green, float blue);
+    /// The value board's number of this showing (GUISquadValueBillBoard::showValue).
+    unsigned int showValue(const std::string& text, float red, float green, float blue);
 
     /// The squad walks a path of cell centres (keyed by step), 1.5 s a step, while its node already stands
     /// on the last. False for an empty path; otherwise whether the walking sound started ("none" starts

@@ -197,6 +197,36 @@ namespace
         EXPECT_EQ(log.count("CutScene:End"), 0) << "a timed end writes no end line";
     }
 
+    TEST_F(CutSceneTest, finishedValueShouldLeaveTheValueAnotherChainRaisesOverTheSameSquad)
+    {
+        SquadModel* model = squad();
+        const auto raising = [&](const char* text) {
+            return model->valueBoard->active && model->valueBoard->valueText->getCaption() == text;
+        };
+        // One chain's loss, then another chain's over the same squad half a second later.
+        CutScene* first = factory->makeShowValue(Model, "-3", 1.0f, 0.0f, 0.0f, 1.0f);
+        CutScene* second = factory->makeShowValue(Model, "-5", 1.0f, 0.0f, 0.0f, 1.0f);
+        CutSceneDirector* director = direct({first});
+        frame(500);
+        director->addChain(second);
+        EXPECT_TRUE(raising("-5"));
+        CutScene* unplayed = factory->makeShowValue(Model, "-1", 1.0f, 0.0f, 0.0f, 1.0f);
+        delete unplayed;
+        EXPECT_TRUE(raising("-5")) << "a link that never showed takes nothing down";
+        // The first chain's two seconds run out, and the director deletes it.
+        for (int i = 0; i < 4; ++i)
+            frame(400);
+        EXPECT_TRUE(first->isFinished());
+        EXPECT_TRUE(raising("-5")) << "the first chain's end leaves the second's value";
+        frame();
+        EXPECT_EQ(director->getChains().size(), 1u) << "the first chain is gone";
+        EXPECT_TRUE(raising("-5")) << "deleting the finished chain leaves it too";
+        frame(500);
+        EXPECT_TRUE(second->isFinished());
+        EXPECT_FALSE(model->valueBoard->active) << "the second chain takes its own value down";
+        EXPECT_EQ(framesUntilDone(2), 1);
+    }
+
     TEST_F(CutSceneTest, twoChainsShouldPlaySideBySideAndTheDirectorWaitForBoth)
     {
         squad();
