@@ -128,7 +128,6 @@ void RangedCutScene::cleanUp()
     }
     if (particleSystem != nullptr)
     {
-        particleSystem->stop();
         Core::getSingleton().destroyParticleSystem(particleSystem);
         particleSystem = nullptr;
     }

@@ -621,11 +621,7 @@ void Terrain::destroyScene()
     {
         TerrainParticle* particle = entry.second;
         if (particle->system != nullptr)
-        {
-            particle->system->stop();
-            particle->system->detach();
             core.destroyParticleSystem(particle->system);
-        }
         if (particle->node != nullptr)
             manager.destroySceneNode(particle->node);
         delete particle;

@@ -61,11 +61,7 @@ UnitModel::~UnitModel()
     for (WeaponModel* weapon : {primaryWeapon, secondaryWeapon, shield})
         delete weapon;
     for (auto& entry : particles)
-    {
-        entry.second->stop();
-        entry.second->detach();
         Core::getSingleton().destroyParticleSystem(entry.second);
-    }
     particles.clear();
     NodeAnimation::destroy(scene(), walkName());
     scene()->destroySceneNode(particleNode);
@@ -333,8 +329,6 @@ void UnitModel::removeParticle(const std::string& name)
     const auto found = particles.find(name);
     if (found == particles.end())
         return;
-    found->second->stop();
-    found->second->detach();
     Core::getSingleton().destroyParticleSystem(found->second);
     particles.erase(found);
 }
