@@ -155,7 +155,7 @@ void SquadModel::readWeapons(const std::string& recordPath)
 void SquadModel::makeBillboards(const std::string& recordPath)
 {
     GUIBillBoardManager& billboards = GUIBillBoardManager::getSingleton();
-    nameBoard = new GUISquadBillBoard(leader->node);
+    nameBoard = billboards.add(std::make_unique<GUISquadBillBoard>(leader->node));
     displayName = readString(recordPath + "/Name");
     const int troopType = readInt(recordPath + "/SquadType");
     const std::string relation =
@@ -181,10 +181,7 @@ void SquadModel::makeBillboards(const std::string& recordPath)
     }
     nameBoard->setName(displayName, name);
     nameBoard->setTroopIcon(troopType);
-    billboards.billboards.push_back(nameBoard);
-
-    valueBoard = new GUISquadValueBillBoard(leader->node);
-    billboards.billboards.push_back(valueBoard);
+    valueBoard = billboards.add(std::make_unique<GUISquadValueBillBoard>(leader->node));
 }
 
 void SquadModel::startRecordParticles(const std::string& recordPath)

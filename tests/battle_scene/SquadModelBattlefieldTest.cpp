@@ -213,7 +213,7 @@ namespace
             battle.exit();
         }
         EXPECT_TRUE(models->models.empty());
-        EXPECT_TRUE(models->billboardManager->billboards.empty());
+        EXPECT_TRUE(models->billboardManager->getBillboards().empty());
         EXPECT_FALSE(terrain->isBuilt()) << "the battlefield stood on after its battle";
         EXPECT_TRUE(terrain->getMapObjects().empty());
     }

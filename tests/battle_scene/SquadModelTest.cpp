@@ -529,7 +529,7 @@ namespace
         EXPECT_EQ(squad->leader, nullptr);
         EXPECT_TRUE(core->getParticleSystems().empty());
         models->destroyAll();
-        EXPECT_TRUE(models->billboardManager->billboards.empty());
+        EXPECT_TRUE(models->billboardManager->getBillboards().empty());
         expectNothingLeftBehind();
     }
 
