@@ -481,6 +481,20 @@ void SquadModel::endSquadAnimation()
     setWalking(false);
 }
 
+void SquadModel::finishSquadAnimation()
+{
+    if (squadAnimationState == nullptr)
+        return;
+    squadAnimationState->setTimePosition(squadAnimationState->getLength());
+    NodeAnimation::apply(squadAnimation, squadAnimationState);
+    endSquadAnimation();
+    if (formationMoving)
+    {
+        blendToBase(3);
+        formationMoving = false;
+    }
+}
+
 void SquadModel::stepAll(int toward, const Ogre::Vector3& push)
 {
     const int d = validDirection(toward);
@@ -646,14 +660,7 @@ void SquadModel::update(unsigned int elapsedMs)
     if (squadAnimationState != nullptr)
     {
         if (squadAnimationState->getTimePosition() >= squadAnimationState->getLength())
-        {
-            endSquadAnimation();
-            if (formationMoving)
-            {
-                blendToBase(3);
-                formationMoving = false;
-            }
-        }
+            finishSquadAnimation();
         else
         {
             squadAnimationState->addTime(elapsedMs / 1000.0f);

@@ -74,6 +74,9 @@ public:
                   const std::map<int, int>& directions);
     /// Ends the squad's animation and every figure's walk at once.
     void endSquadAnimation();
+    /// Takes a running squad animation to its end at once: the figures stand where it leads, then it ends, and
+    /// after a formation change the figures fade back to their base animation. Nothing when none runs.
+    void finishSquadAnimation();
     /// A step of 5 units toward a direction, facing it (0.75 s).
     void pushBack(int direction);
     /// Back into formation on the squad's cell, facing its direction.
