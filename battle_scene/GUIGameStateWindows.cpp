@@ -1,6 +1,7 @@
 #include "battle_scene/GUIGameStateWindows.h"
 
 #include "battle/BattleState.h"
+#include "battle/SubBattleState.h"
 #include "core/DataLib.h"
 #include "core/StringTable.h"
 #include "states/GameStateChangeGuard.h"
@@ -44,7 +45,9 @@ void GUIGameStateWindows::refresh()
 
 void GUIGameStateWindows::onNextTurn(MyGUI::Widget*)
 {
-    if (battleState == nullptr)
+    // Only the player's own turn ends here: never a replay or a question above it.
+    SubBattleState* top = battleState == nullptr ? nullptr : battleState->topSubState();
+    if (top == nullptr || !top->isPlayerTurn())
         return;
     // The player's sub-state is deleted here while the battle may be running under this click.
     GameStateChangeGuard guard;

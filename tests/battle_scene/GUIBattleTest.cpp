@@ -60,10 +60,12 @@ namespace
     class WaitingSubState : public SubBattleState
     {
     public:
-        explicit WaitingSubState(int* resumed) : resumed(resumed) {}
+        explicit WaitingSubState(int* resumed, bool playerTurn = false) : resumed(resumed), playerTurn(playerTurn) {}
         void update(int) override {}
         void resume() override { ++*resumed; }
+        bool isPlayerTurn() const override { return playerTurn; }
         int* resumed;
+        bool playerTurn;
     };
 
     class GUIBattleTest : public BattleSceneTest
@@ -564,23 +566,31 @@ TEST_F(GUIBattleTest, turnPanelShouldShowTheTurnAndTheCurrentTeamsFactionName)
     EXPECT_FALSE(panel->getNextTurnButton()->getEnabled());
 }
 
-TEST_F(GUIBattleTest, nextTurnShouldPopThePlayersSubStateOnlyWithABattle)
+TEST_F(GUIBattleTest, nextTurnShouldPopThePlayersSubStateOnlyWithABattleAndOnlyFromTheTop)
 {
     GUIBattle* hud = openHud();
     auto* panel = hud->findPanel<GUIGameStateWindows>("GameState");
     int resumed = 0;
     BattleState battle;
-    battle.pushSubState(new WaitingSubState(&resumed)); // the turn controller
-    battle.pushSubState(new WaitingSubState(&resumed)); // the player's turn
+    battle.pushSubState(new WaitingSubState(&resumed));       // the turn controller
+    battle.pushSubState(new WaitingSubState(&resumed, true)); // the player's turn
+    battle.pushSubState(new WaitingSubState(&resumed));       // a replay over it
     panel->getNextTurnButton()->setEnabled(true);
 
     click(panel->getNextTurnButton());
-    EXPECT_EQ(battle.subStateCount(), 2u) << "no battle bound yet";
+    EXPECT_EQ(battle.subStateCount(), 3u) << "no battle bound yet";
 
     hud->setBattleState(&battle);
     click(panel->getNextTurnButton());
+    EXPECT_EQ(battle.subStateCount(), 3u) << "a replay is not the player's turn";
+
+    battle.popSubState();
+    resumed = 0;
+    click(panel->getNextTurnButton());
     EXPECT_EQ(battle.subStateCount(), 1u);
     EXPECT_EQ(resumed, 1) << "the turn controller goes on";
+    click(panel->getNextTurnButton());
+    EXPECT_EQ(battle.subStateCount(), 1u) << "the turn controller stays";
 }
 
 // ---- The info caption ---------------------------------------------------------------------------------------
