@@ -476,6 +476,16 @@ TEST_F(BattlePlayerStateTest, walkShouldMoveTheSquadAndReplayItWithTheModel)
     const Ogre::Vector3 at = modelOf(guard)->squadNode->getPosition();
     EXPECT_FLOAT_EQ(at.x, centre(11, 12).x) << "the model walked with it";
     EXPECT_EQ(modelOf(guard)->direction, 3);
+    GUISquadBillBoard* plate = modelOf(guard)->nameBoard;
+    EXPECT_EQ(plate->nameText->getTextColour(), plate->nameColour);
+
+    ASSERT_TRUE(clickCommand("move"));
+    clickCell(11, 9);
+    ASSERT_TRUE(playOut());
+    EXPECT_FLOAT_EQ(ap("Guard"), 0.0f);
+    EXPECT_EQ(plate->nameText->getTextColour(), plate->dimNameColour) << "spent for this turn";
+    EXPECT_EQ(commands()->getSquad(), nullptr);
+    EXPECT_EQ(turn->getMode(), PlayerInputMode::SquadSelected);
 }
 
 TEST_F(BattlePlayerStateTest, walkIntoAnUnseenEnemyShouldStopBeforeItAsAFinishedOrder)
