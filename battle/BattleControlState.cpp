@@ -128,8 +128,13 @@ void BattleControlState::update(int)
     else
     {
         sideTurn = turns->makeAITurn(team);
-        if (sideTurn == nullptr)
+        // Said once for the battle: a side that cannot play passes every rotation alike.
+        const unsigned int teamBit = 1u << team;
+        if (sideTurn == nullptr && (reportedPassingTeams & teamBit) == 0)
+        {
+            reportedPassingTeams |= teamBit;
             GameLog::critical("The turn of team " + std::to_string(team) + " could not be made: it passes.");
+        }
     }
     owner->pushSubState(sideTurn);
 

@@ -40,6 +40,8 @@ private:
 
     bool started;
     bool reportedNoTurns = false;
+    /// The sides (bit of the team) whose turn could not be made, logged once for the battle.
+    unsigned int reportedPassingTeams = 0;
     /// The player's turn could not be made: nothing would stop the rotation, so it stops here.
     bool stalled = false;
 };

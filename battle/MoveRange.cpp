@@ -1,6 +1,7 @@
 #include "battle/MoveRange.h"
 
 #include "battle/BattleMap.h"
+#include "battle/OrderRules.h"
 #include "battle/RelationSlot.h"
 #include "battle/Squad.h"
 #include "battle/SquadManager.h"
@@ -42,14 +43,7 @@ namespace
 
     bool skillAccepts(int skillType, const Squad& target)
     {
-        const bool playersSide = teamRelationIndex(target.getTeam()) == RelationSlot::Player;
-        switch (skillType)
-        {
-        case 2: return !playersSide;
-        case 3: return playersSide;
-        case 4: return true;
-        default: return false;
-        }
+        return OrderRules::acceptsTarget(skillType, teamRelationIndex(target.getTeam()));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "battle/ModifierType.h"
 #include "battle/ModifierValues.h"
 #include "battle/MoveFlags.h"
+#include "battle/OrderGuard.h"
+#include "battle/OrderRules.h"
 #include "battle/RelationSlot.h"
 #include "battle/Squad.h"
 #include "battle/SquadDataManager.h"
@@ -17,38 +19,17 @@
 #include "core/GameLog.h"
 #include "core/ScriptSystem.h"
 #include "core/StringTable.h"
-#include "states/GameStateChangeGuard.h"
-#include "states/GameStateManager.h"
 
 #include <boost/format.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 
 namespace
 {
-    const std::string skillTable = "StaticData/SkillData/";
-
     // The colour of every combat text over a squad.
     constexpr float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-
-    // A script run by an order may ask for a change of game state ("StateLib"); while the order still uses its
-    // squads the change waits, so the battle and its squads are not deleted under it. Without a state machine
-    // (the rules on their own) there is nothing to hold.
-    class OrderGuard
-    {
-    public:
-        OrderGuard()
-        {
-            if (GameStateManager::exists())
-                guard.emplace();
-        }
-
-    private:
-        std::optional<GameStateChangeGuard> guard;
-    };
 
     int distance(int ax, int ay, int bx, int by) { return std::abs(ax - bx) + std::abs(ay - by); }
 
@@ -286,40 +267,22 @@ CutScene* SquadManager::useSkill(Squad* caster, Squad* target, const std::string
     if (caster == nullptr || target == nullptr)
         return nullptr;
     DataLib& data = DataLib::getSingleton();
-    const std::string skill = skillTable + skillId;
+    const std::string skill = OrderRules::skillPath(skillId);
     const std::string entry = caster->getDataPath() + "/SkillTable/" + skillId;
-    int coolDown = 0;
-    if (!data.getInt(entry + "/CoolDown", coolDown) || coolDown > 0)
+    OrderRules::SkillCost cost;
+    if (!OrderRules::skillCost(*caster, skillId, cost))
         return nullptr;
-    int apType = 0;
-    if (!data.getInt(skill + "/APType", apType))
-        return nullptr;
-    float cost = 0.0f;
-    data.getFloat(skill + "/APCost", cost);
-    const float apLeft = caster->getActionPoint();
-    const float total = apType == 2 ? std::max(apLeft, cost) : cost + caster->getApSurcharge(apType);
-    if (total > apLeft)
-        return nullptr;
+    const int apType = cost.apType;
+    const float apLeft = cost.apLeft;
+    const float total = cost.total;
     int type = 0;
     data.getInt(skill + "/Type", type);
     if (type == 0 || type == 5 || type == 6)
         return nullptr;
     int maxRange = 0;
     int minRange = 0;
-    data.getInt(skill + "/MaxRange", maxRange);
-    data.getInt(skill + "/MinRange", minRange);
-    if (type == 7)
-    {
-        const std::string weapon = SquadDataManager::equipmentOf(caster->getDataPath(), "SweaponId");
-        if (weapon == "none")
-            return nullptr;
-        int weaponMax = 0;
-        int weaponMin = 0;
-        data.getInt("StaticData/SweaponData/" + weapon + "/MaxRange", weaponMax);
-        data.getInt("StaticData/SweaponData/" + weapon + "/MinRange", weaponMin);
-        maxRange += weaponMax;
-        minRange += weaponMin;
-    }
+    if (!OrderRules::skillRange(*caster, skillId, type, minRange, maxRange))
+        return nullptr;
     const int d = distance(caster->getGridX(), caster->getGridY(), target->getGridX(), target->getGridY());
     if (d > maxRange || d < minRange)
         return nullptr;

@@ -70,6 +70,13 @@ public:
     /// target is out of range, or its script's "useskill" fails. The script runs with the caster and target
     /// under the skill entry's "ScriptContext"; only when it confirms the cast ("skillcast" 1) are the AP, the
     /// surcharge and the cooldown charged. The chain it built is returned either way.
+    ///
+    /// A script may ask "StateLib" for another game state. This and the combat operations hold the change back
+    /// (OrderGuard) only while they run: it is carried out the moment they return, and deletes the battle with
+    /// the squads, their models and the sub-state that gave the order, while the chain returned still points
+    /// at them. So whoever gives an order from outside a battle frame (a mouse press, a command-panel button,
+    /// the answer to a question) holds its own guard around the whole order, replay included; nothing holds
+    /// one across the system menu, whose Load must act at once.
     CutScene* useSkill(Squad* caster, Squad* target, const std::string& skillId);
 
     /// Melee with its counter-strike: the faster squad strikes first (the attacker gets +2 Initiative for it),

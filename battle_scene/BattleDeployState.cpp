@@ -8,8 +8,8 @@
 #include "battle/SquadManager.h"
 #include "battle/TriggerManager.h"
 #include "battle_scene/AreaMarker.h"
+#include "battle_scene/BattleScreens.h"
 #include "battle_scene/CameraController.h"
-#include "battle_scene/GUIBattle.h"
 #include "battle_scene/GUIDeployWindows.h"
 #include "battle_scene/GUISquadWindows.h"
 #include "battle_scene/SquadModel.h"
@@ -17,7 +17,6 @@
 #include "battle_scene/Terrain.h"
 #include "core/Core.h"
 #include "gui/GUIMenuWindow.h"
-#include "gui/GUISystem.h"
 #include "gui/InputControl.h"
 
 #include <MyGUI_Button.h>
@@ -82,31 +81,14 @@ BattleDeployState::~BattleDeployState()
     deployArea.reset();
 }
 
-GUIBattle* BattleDeployState::battleHud()
-{
-    if (!GUISystem::exists())
-        return nullptr;
-    return dynamic_cast<GUIBattle*>(GUISystem::getSingleton().findScene(GUIBattle::SceneType));
-}
-
 GUIDeployWindows* BattleDeployState::deployWindow()
 {
-    GUIBattle* hud = battleHud();
-    return hud == nullptr ? nullptr : hud->findPanel<GUIDeployWindows>("DeployWindow");
+    return BattleScreens::panel<GUIDeployWindows>("DeployWindow");
 }
 
-GUISquadWindows* BattleDeployState::squadWindow()
-{
-    GUIBattle* hud = battleHud();
-    return hud == nullptr ? nullptr : hud->findPanel<GUISquadWindows>("SquadWindow");
-}
+GUISquadWindows* BattleDeployState::squadWindow() { return BattleScreens::panel<GUISquadWindows>("SquadWindow"); }
 
-GUIMenuWindow* BattleDeployState::systemMenu()
-{
-    if (!GUISystem::exists())
-        return nullptr;
-    return dynamic_cast<GUIMenuWindow*>(GUISystem::getSingleton().createScene(GUIMenuWindow::SceneType));
-}
+GUIMenuWindow* BattleDeployState::systemMenu() { return BattleScreens::systemMenu(); }
 
 void BattleDeployState::update(int elapsedMs)
 {
@@ -179,26 +161,14 @@ bool BattleDeployState::keyPressed(const OIS::KeyEvent& event)
 {
     if (event.key != OIS::KC_ESCAPE)
         return false;
-    if (GUIMenuWindow* menu = systemMenu())
-    {
-        if (menu->isShown())
-            menu->hide();
-        else
-        {
-            // Deployment cannot be saved.
-            menu->setSaveEnabled(false);
-            menu->show("");
-        }
-    }
+    // Deployment cannot be saved.
+    BattleScreens::toggleSystemMenu(false);
     return true;
 }
 
 bool BattleDeployState::mouseMoved(const OIS::MouseEvent& event)
 {
-    mouseX = event.state.X.abs;
-    mouseY = event.state.Y.abs;
-    if (GUIBattle* hud = battleHud())
-        hud->onMouseMove(static_cast<float>(mouseX), static_cast<float>(mouseY));
+    BattleScreens::passMouseMove(event, mouseX, mouseY);
     return true;
 }
 

@@ -8,7 +8,6 @@
 
 class AreaMarker;
 class CameraController;
-class GUIBattle;
 class GUIDeployWindows;
 class GUIMenuWindow;
 class GUISquadWindows;
@@ -63,7 +62,6 @@ public:
 private:
     /// The open HUD, its panels and the system menu, found each time: the GUI may close them first when the
     /// program ends in the middle of deployment.
-    static GUIBattle* battleHud();
     static GUIDeployWindows* deployWindow();
     static GUISquadWindows* squadWindow();
     static GUIMenuWindow* systemMenu();

@@ -48,11 +48,9 @@ void GUIGameStateWindows::refresh()
 
 void GUIGameStateWindows::onNextTurn(MyGUI::Widget*)
 {
-    if (battleState == nullptr)
-        return;
     // Only the player's own turn ends here, and only while it is on top: a replay or a question over it must
     // not be taken off in its place.
-    const SubBattleState* top = battleState->topSubState();
+    const SubBattleState* top = battleState == nullptr ? nullptr : battleState->topSubState();
     if (top == nullptr || !top->isPlayerTurn())
         return;
     // The player's sub-state is deleted here while the battle may be running under this click.

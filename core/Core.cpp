@@ -16,6 +16,7 @@
 #include "battle_scene/GUIQuestionBox.h"
 #include "battle_scene/SceneCutSceneFactory.h"
 #include "battle_scene/SceneDeploymentFactory.h"
+#include "battle_scene/SceneTurnFactory.h"
 #include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
 #include "core/DataLib.h"
@@ -251,9 +252,10 @@ bool Core::startUp(bool fullScreen)
     AVGScriptLibrary::registerLibrary(scriptSystem->getLuaState());
 
     // Step 22, in this order: SquadDataManager, SquadManager, BattleMap, SquadModelManager (which makes
-    //     GUIBillBoardManager) and beside it the cut scenes' maker, the question box, the loading screen and the deployment's maker for the rules, Terrain and beside it the
-    //     scene of the player's ranges, TriggerManager,
-    //     CameraController; each on `gameManagers`, so they go after the game states that use them, newest first.
+    //     GUIBillBoardManager) and beside it the cut scenes' maker, the question box, the loading screen, the
+    //     deployment's and the turns' makers for the rules, Terrain and beside it the scene of the player's
+    //     ranges, TriggerManager, CameraController; each on `gameManagers`, so they go after the game states
+    //     that use them, newest first.
     gameManagers.push(squadDataManager, new SquadDataManager());
     gameManagers.push(squadManager, new SquadManager());
     gameManagers.push(battleMap, new BattleMap());
@@ -262,6 +264,7 @@ bool Core::startUp(bool fullScreen)
     gameManagers.push(new GUIQuestionBox());
     gameManagers.push(new GUILoadingScreen());
     gameManagers.push(new SceneDeploymentFactory());
+    gameManagers.push(new SceneTurnFactory());
     gameManagers.push(terrain, new Terrain(*battleMap));
     gameManagers.push(new RangeMarkerScene());
     gameManagers.push(triggerManager, new TriggerManager());

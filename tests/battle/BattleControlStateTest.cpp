@@ -6,6 +6,7 @@
 #include "battle/SquadManager.h"
 #include "battle/TriggerList.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -294,6 +295,13 @@ namespace
         frame();
         EXPECT_EQ("player start []", turns->made.back());
         EXPECT_EQ(2, storedInt(BattleControlState::TurnPath));
+        for (int i = 0; i < 8; ++i)
+            rotate(battle);
+        EXPECT_GE(storedInt(BattleControlState::TurnPath), 3) << "the rotation came round again";
+        const std::vector<std::string> lines = log->critical();
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.find("team 2") != std::string::npos; }))
+            << "a side that passes is told once for the battle, not every rotation";
     }
 
     TEST_F(BattleControlStateTest, playerTurnThatCannotBeMadeShouldStopTheRotation)

@@ -645,7 +645,7 @@ TEST_F(GUIBattleTest, turnPanelShouldShowTheTurnAndTheCurrentTeamsFactionName)
     EXPECT_FALSE(panel->getNextTurnButton()->getEnabled());
 }
 
-TEST_F(GUIBattleTest, nextTurnShouldPopThePlayersSubStateOnlyWithABattle)
+TEST_F(GUIBattleTest, nextTurnShouldPopThePlayersSubStateOnlyWithABattleAndOnlyFromTheTop)
 {
     GUIBattle* hud = openHud();
     auto* panel = hud->findPanel<GUIGameStateWindows>("GameState");
@@ -653,15 +653,23 @@ TEST_F(GUIBattleTest, nextTurnShouldPopThePlayersSubStateOnlyWithABattle)
     BattleState battle;
     battle.pushSubState(new WaitingSubState(&resumed));       // the turn controller
     battle.pushSubState(new WaitingSubState(&resumed, true)); // the player's turn
+    battle.pushSubState(new WaitingSubState(&resumed));       // a replay over it
     panel->getNextTurnButton()->setEnabled(true);
 
     click(panel->getNextTurnButton());
-    EXPECT_EQ(battle.subStateCount(), 2u) << "no battle bound yet";
+    EXPECT_EQ(battle.subStateCount(), 3u) << "no battle bound yet";
 
     hud->setBattleState(&battle);
     click(panel->getNextTurnButton());
+    EXPECT_EQ(battle.subStateCount(), 3u) << "a replay is not the player's turn";
+
+    battle.popSubState();
+    resumed = 0;
+    click(panel->getNextTurnButton());
     EXPECT_EQ(battle.subStateCount(), 1u);
     EXPECT_EQ(resumed, 1) << "the turn controller goes on";
+    click(panel->getNextTurnButton());
+    EXPECT_EQ(battle.subStateCount(), 1u) << "the turn controller stays";
 }
 
 // Fault mended: the button popped whatever was on top, so a replay or a question over the player's turn would

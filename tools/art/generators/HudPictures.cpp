@@ -8,6 +8,9 @@
 ///  - faction-kestrion, faction-wald, faction-militia: the sides' small emblems on the squad and target panels,
 ///    44 x 44, each a gold-rimmed shield: the kingdom's silver kestrel on blue, the Wald empire's silver wolf's
 ///    head on red, the village militia's gold oak leaf and acorns on green.
+///  - select-plane: the marker laid under the selected squad and on the hovered cell of a range, a square of
+///    warm light with rounded corners, glowing softly inward and outward, brightest at its corners, clear in
+///    the middle so the ground and the figures show through.
 #include "tools/art/paint/Canvas.h"
 #include "tools/art/paint/Effects.h"
 #include "tools/art/paint/Gradient.h"
@@ -420,6 +423,37 @@ namespace
             scenery::paintSilver(canvas, cup, chargeMetal(at.y - 20.0f, at.y + 20.0f));
         }
     }
+
+    bool paintSelectPlane(const std::string& path)
+    {
+        const int size = 128 * Scale;
+        const float half = size * 0.5f;
+        // The frame's middle line, as a rounded square in units of half the picture.
+        const float frame = 0.8f;
+        const float corner = 0.14f;
+        const Rgba core = hex(0xfff6d8);
+        const Rgba glow = hex(0xffc65a);
+        Canvas canvas(size, size);
+        canvas.fillWith([&](float x, float y) {
+            const float px = std::fabs((x - half) / half);
+            const float py = std::fabs((y - half) / half);
+            // Signed distance to the rounded square: negative inside.
+            const float qx = px - (frame - corner);
+            const float qy = py - (frame - corner);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            const float d = outside + std::min(std::max(qx, qy), 0.0f) - corner;
+            const float rim = std::exp(-(d / 0.035f) * (d / 0.035f));
+            const float halo = d > 0.0f ? std::exp(-d / 0.05f) : std::exp(d / 0.16f);
+            // The corners shine a little more than the sides.
+            const float atCorner = smoothstep(0.45f, 0.8f, std::min(px, py));
+            const float light = std::min(1.0f, rim * (0.75f + 0.25f * atCorner) + halo * (0.3f + 0.25f * atCorner));
+            // Nothing at the picture's edge, so the plane's border never shows.
+            const float edge = 1.0f - smoothstep(0.93f, 1.0f, std::max(px, py));
+            const Rgba colour = mix(glow, core, rim);
+            return Rgba(colour.r, colour.g, colour.b, light * edge);
+        });
+        return savePng(canvas.downsampled(Scale), path);
+    }
 }
 
 int main(int argc, char** argv)
@@ -433,5 +467,6 @@ int main(int argc, char** argv)
          {"faction-wald",
           [](const std::string& path) { return paintFactionEmblem(path, hex(0xc8302a), hex(0x3a0808), wolfCharge); }},
          {"faction-militia",
-          [](const std::string& path) { return paintFactionEmblem(path, hex(0x4e8a3a), hex(0x0f2a0c), oakCharge); }}});
+          [](const std::string& path) { return paintFactionEmblem(path, hex(0x4e8a3a), hex(0x0f2a0c), oakCharge); }},
+         {"select-plane", paintSelectPlane}});
 }

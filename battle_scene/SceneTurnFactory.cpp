@@ -1,0 +1,13 @@
+#include "battle_scene/SceneTurnFactory.h"
+
+#include "battle_scene/BattlePlayerState.h"
+
+SubBattleState* SceneTurnFactory::makePlayerTurn(bool startTurn)
+{
+    auto* turn = new BattlePlayerState();
+    if (startTurn)
+        turn->startTurn();
+    return turn;
+}
+
+SubBattleState* SceneTurnFactory::makeAITurn(int) { return nullptr; }
