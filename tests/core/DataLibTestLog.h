@@ -76,6 +76,16 @@ public:
         return std::count_if(lines.begin(), lines.end(), [&](const Line& line) { return line.text == text; });
     }
 
+    /// The lines of any level that start with prefix, in order.
+    std::vector<std::string> startingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> result;
+        for (const Line& line : lines)
+            if (line.text.compare(0, prefix.size(), prefix) == 0)
+                result.push_back(line.text);
+        return result;
+    }
+
     void clear() { lines.clear(); }
 
 private:
