@@ -513,7 +513,8 @@ bool BattleAIState::actSquad(std::uint16_t missionId, Squad* squad)
             data.setFloat(squad->getDataPath() + "/APSetup", cost, true);
             squad->setFormation(Formation::Line);
             if (scenes != nullptr)
-                squadManager->appendCutScene(scenes->makeFormation(squad->getModelId(), static_cast<int>(Formation::Line)));
+                squadManager->appendCutScene(
+                    scenes->makeFormation(squad->getModelId(), static_cast<int>(Formation::Line)));
             return finishOrder(squad, before);
         }
     }

@@ -67,7 +67,8 @@ TEST_F(AISquadActionTest, squadInCircleShouldChangeToLineFirstAndMoveTheNextUpda
     startTurn();
 
     frame();
-    EXPECT_EQ(aiLines(), (std::vector<std::string>{"AI:Mission1,Attack,1,3", "AI:a,APLeft,5", "AI:a,ChangeFormation,0"}));
+    EXPECT_EQ(aiLines(),
+              (std::vector<std::string>{"AI:Mission1,Attack,1,3", "AI:a,APLeft,5", "AI:a,ChangeFormation,0"}));
     EXPECT_FLOAT_EQ(storedFloat(path("a") + "/ActionPoint"), 3.0f);
     EXPECT_FLOAT_EQ(storedFloat(path("a") + "/APSetup"), 2.0f);
     EXPECT_EQ(storedInt(path("a") + "/Formation"), 0);
@@ -409,8 +410,9 @@ TEST_F(AISquadActionTest, turnShouldWalkAttackAndEndWithEveryOrderReplayed)
     for (const char* id : {"a", "b"})
     {
         const std::vector<std::string> lines = linesOf(id);
+        const std::string walked = std::string("AI:") + id + ",Move,";
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const std::string& line) { return startsWith(line, std::string("AI:") + id + ",Move,"); }))
+                                [&](const std::string& line) { return startsWith(line, walked); }))
             << id;
         EXPECT_EQ(count(lines, std::string("AI:") + id + ",Attack,p"), 1) << id;
         EXPECT_EQ(std::abs(gridX(id) - 9) + std::abs(gridY(id) - 5), 1) << id << " stands beside the enemy";
