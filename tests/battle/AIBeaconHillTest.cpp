@@ -3,7 +3,6 @@
 #include "BattleOrderTest.h"
 
 #include "battle/BattleAIState.h"
-#include "battle/MapLoader.h"
 #include "battle/SquadManager.h"
 
 #include <algorithm>
@@ -16,12 +15,8 @@ namespace
         void SetUp() override
         {
             BattleOrderTest::SetUp();
-            useShippedContent();
-            giveThePlayersSquads();
-            battle = &enterBattle("BeaconHill.map");
-            ASSERT_TRUE(LoadBattleMap("BeaconHill.map"));
-            LoadBattleSquads(true);
-            StartBattleScript();
+            battle = enterFirstBattle();
+            ASSERT_NE(battle, nullptr);
             // Deployed on the hill top.
             const int cells[][2] = {{10, 6}, {11, 7}, {13, 6}};
             for (std::size_t i = 0; i < squadManager->reserveSquads.size(); ++i)
