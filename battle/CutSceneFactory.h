@@ -6,6 +6,7 @@
 
 class CutScene;
 class Squad;
+class SubBattleState;
 
 /// Makes the cut scenes that move the 3-D models, for rules that do not know the engine. The scene side
 /// answers it and makes itself the current one; with none (the rules tested without an engine) every maker
@@ -52,6 +53,11 @@ public:
     /// it, 2 starts it, 4 both).
     virtual CutScene* makeSquadState(Squad& squad, int kind, const std::string& particleName, int value) = 0;
     virtual CutScene* makeWeapen(int modelId, int secondary) = 0;
+
+    /// The battle layer that plays an order's chain and pops itself once the chain has played; the one who
+    /// gave the order pushes it and resumes after it. It takes the chain in every case: a null result (no layer
+    /// could be made) has brought the chain to its end and deleted it.
+    virtual SubBattleState* makeDirector(CutScene* chain) = 0;
 
     /// Takes a particle entry off the model's figures at once, not through a chain ("RemoveParticle"): a
     /// replay of its "ApplyParticle" still waiting in a chain then finds the entry gone and does nothing. An

@@ -37,7 +37,13 @@ RangeNode& RangeMap::add(int x, int y)
 
 std::vector<const RangeNode*> RangeMap::inKeyOrder() const
 {
-    std::vector<const RangeNode*> ordered;
+    std::vector<RangeNode*> writable = const_cast<RangeMap*>(this)->inKeyOrder();
+    return std::vector<const RangeNode*>(writable.begin(), writable.end());
+}
+
+std::vector<RangeNode*> RangeMap::inKeyOrder()
+{
+    std::vector<RangeNode*> ordered;
     ordered.reserve(nodes.size());
     for (const int slot : slotOfKey)
         if (slot >= 0)

@@ -28,6 +28,8 @@ public:
 
     /// Every node, in ascending key order.
     std::vector<const RangeNode*> inKeyOrder() const;
+    /// The same, writable: the AI scores the nodes it reached.
+    std::vector<RangeNode*> inKeyOrder();
 
 private:
     bool onMap(int x, int y) const { return x >= 0 && y >= 0 && x < size && y < size; }

@@ -3,6 +3,7 @@
 #include "battle/BattleMap.h"
 #include "battle_scene/AnimationCutScene.h"
 #include "battle_scene/CombatPositionCutScene.h"
+#include "battle_scene/CutSceneDirector.h"
 #include "battle_scene/DirectionCutScene.h"
 #include "battle_scene/EffectCutScene.h"
 #include "battle_scene/FormationCutScene.h"
@@ -119,6 +120,13 @@ CutScene* SceneCutSceneFactory::makeSquadState(Squad& squad, int kind, const std
 CutScene* SceneCutSceneFactory::makeWeapen(int modelId, int secondary)
 {
     return onModel<WeapenCutScene>(modelId, modelId, secondary);
+}
+
+SubBattleState* SceneCutSceneFactory::makeDirector(CutScene* chain)
+{
+    auto* director = new CutSceneDirector();
+    director->addChain(chain);
+    return director;
 }
 
 void SceneCutSceneFactory::removeParticle(int modelId, const std::string& particleName)

@@ -31,6 +31,8 @@ public:
     CutScene* makeSquadDead(int modelId, int count) override;
     CutScene* makeSquadState(Squad& squad, int kind, const std::string& particleName, int value) override;
     CutScene* makeWeapen(int modelId, int secondary) override;
+    /// A cut-scene director playing the chain.
+    SubBattleState* makeDirector(CutScene* chain) override;
     void removeParticle(int modelId, const std::string& particleName) override;
 
     bool getFigurePositions(int modelId, bool& hasLeader, Point& leader, std::vector<Point>& soldiers) override;

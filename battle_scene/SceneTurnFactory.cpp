@@ -1,5 +1,6 @@
 #include "battle_scene/SceneTurnFactory.h"
 
+#include "battle/BattleAIState.h"
 #include "battle_scene/BattlePlayerState.h"
 
 SubBattleState* SceneTurnFactory::makePlayerTurn(bool startTurn)
@@ -10,4 +11,4 @@ SubBattleState* SceneTurnFactory::makePlayerTurn(bool startTurn)
     return turn;
 }
 
-SubBattleState* SceneTurnFactory::makeAITurn(int) { return nullptr; }
+SubBattleState* SceneTurnFactory::makeAITurn(int team) { return BattleAIState::makeStarted(team); }

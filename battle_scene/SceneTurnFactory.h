@@ -19,6 +19,6 @@ public:
 
     /// The player's turn, started unless a continued battle goes on with its saved turn.
     SubBattleState* makePlayerTurn(bool startTurn) override;
-    /// The AI sides cannot play yet: none is made, and the rotation passes them.
+    /// The AI side of team (2 to 4), its turn started.
     SubBattleState* makeAITurn(int team) override;
 };

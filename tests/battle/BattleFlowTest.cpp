@@ -1,5 +1,6 @@
 #include "BattleFlowTest.h"
 
+#include "battle/MapLoader.h"
 #include "battle/ModifierAttribute.h"
 #include "battle/SquadManager.h"
 #include "support/TestPaths.h"
@@ -226,6 +227,18 @@ void BattleFlowTest::makeField()
     setTeam(2, "enemy1");
     setTeam(3, "enemy2");
     setTeam(4, "enemy3");
+}
+
+BattleState* BattleFlowTest::enterFirstBattle()
+{
+    useShippedContent();
+    giveThePlayersSquads();
+    BattleState& battle = enterBattle("BeaconHill.map");
+    if (!LoadBattleMap("BeaconHill.map"))
+        return nullptr;
+    LoadBattleSquads(true);
+    StartBattleScript();
+    return &battle;
 }
 
 BattleState& BattleFlowTest::enterBattle(const std::string& mapFile)

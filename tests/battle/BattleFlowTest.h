@@ -115,6 +115,10 @@ protected:
 
     /// Enters a battle through the state machine; the battle.
     BattleState& enterBattle(const std::string& map = "test.map");
+    /// The game's first battle as a new battle begins it, with the game's own data and the player's squads of
+    /// the second chapter waiting in reserve: entered, its map and squads loaded and its script started. Null
+    /// when the map does not load.
+    BattleState* enterFirstBattle();
 
     static std::string path(const std::string& id) { return std::string(Squad::ListPath) + "/" + id; }
 

@@ -5,6 +5,8 @@
 #include <OgreResourceGroupManager.h>
 
 #include <fstream>
+#include <iterator>
+#include <set>
 
 namespace
 {
@@ -32,24 +34,25 @@ namespace
          "  SkillLib.Action(ScriptCommonLib.GetString('skillcaster'), 3, 'none', 'Cheer', 'none')\n"
          "  ScriptCommonLib.SetInt('skillcast', 1)\n"
          "end\n"}};
+}
 
-    void serveOrderScripts()
-    {
-        static bool served = false;
-        if (served)
-            return;
-        served = true;
-        const std::string folder = testpaths::makeScratchDir("BattleOrderTestScripts");
-        for (const auto& script : orderScripts)
-            std::ofstream(folder + "/" + script.first) << script.second;
-        Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General");
-    }
+void BattleOrderTest::serveScripts(const std::string& folderName,
+                                   const std::vector<std::pair<const char*, const char*>>& scripts)
+{
+    // Once per folder and test program: the resource system keeps the location for the program's life.
+    static std::set<std::string> served;
+    if (!served.insert(folderName).second)
+        return;
+    const std::string folder = testpaths::makeScratchDir(folderName);
+    for (const auto& script : scripts)
+        std::ofstream(folder + "/" + script.first) << script.second;
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder, "FileSystem", "General");
 }
 
 void BattleOrderTest::SetUp()
 {
     BattleFlowTest::SetUp();
-    serveOrderScripts();
+    serveScripts("BattleOrderTestScripts", {std::begin(orderScripts), std::end(orderScripts)});
     makeField();
     const std::string ground = "StaticData/GroundData/Ground0/GroundModifier/";
     data->setFloat(ground + "InfAp", 1.5f, true);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// Orders and combat on the 6 x 6 field: every cell costs 1.5 AP on foot and 1 on horseback and can be entered;
@@ -24,6 +25,11 @@ protected:
     void TearDown() override;
 
     RecordingCutSceneFactory& recordScenes();
+
+    /// Writes the scripts (file name, text) into a scratch folder of that name and serves them like the
+    /// game's, once per test program.
+    static void serveScripts(const std::string& folderName,
+                             const std::vector<std::pair<const char*, const char*>>& scripts);
 
     /// A skill record of the static table.
     void addSkill(const std::string& id, int type, const std::string& script, int coolDown, int apType, float apCost,

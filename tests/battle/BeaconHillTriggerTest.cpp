@@ -1,6 +1,5 @@
 #include "BattleFlowTest.h"
 
-#include "battle/MapLoader.h"
 #include "battle/SquadManager.h"
 
 namespace
@@ -15,12 +14,8 @@ namespace
         void SetUp() override
         {
             BattleFlowTest::SetUp();
-            useShippedContent();
-            giveThePlayersSquads();
-            battle = &enterBattle("BeaconHill.map");
-            ASSERT_TRUE(LoadBattleMap("BeaconHill.map"));
-            LoadBattleSquads(true);
-            StartBattleScript();
+            battle = enterFirstBattle();
+            ASSERT_NE(battle, nullptr);
         }
 
         void fall(const std::string& id)

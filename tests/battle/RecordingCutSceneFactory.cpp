@@ -1,5 +1,6 @@
 #include "RecordingCutSceneFactory.h"
 
+#include "battle/BattleState.h"
 #include "battle/CombineCutScene.h"
 #include "battle/Squad.h"
 
@@ -108,6 +109,18 @@ CutScene* RecordingCutSceneFactory::makeSquadState(Squad& squad, int kind, const
 CutScene* RecordingCutSceneFactory::makeWeapen(int modelId, int secondary)
 {
     return made(modelId, "Weapen " + std::to_string(modelId) + " " + std::to_string(secondary));
+}
+
+void RecordedDirector::update(int)
+{
+    if (owner != nullptr)
+        owner->popSubState();
+}
+
+SubBattleState* RecordingCutSceneFactory::makeDirector(CutScene* chain)
+{
+    directed.push_back(describe(chain));
+    return new RecordedDirector(chain);
 }
 
 void RecordingCutSceneFactory::removeParticle(int modelId, const std::string& particleName)

@@ -2,6 +2,7 @@
 
 #include "battle/CutScene.h"
 #include "battle/CutSceneFactory.h"
+#include "battle/SubBattleState.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,19 @@ public:
     bool isDone() override { return true; }
 
     const std::string description;
+};
+
+/// A director in the rules' tests: it keeps the chain it was given and pops itself at its first update, as a
+/// director does once its chain has played.
+class RecordedDirector : public SubBattleState
+{
+public:
+    explicit RecordedDirector(CutScene* chain) : chain(chain) {}
+    ~RecordedDirector() override { delete chain; }
+    void update(int elapsedMs) override;
+
+private:
+    CutScene* chain;
 };
 
 /// The scene's cut-scene maker in the rules' tests: every maker returns a RecordedCutScene describing its kind
@@ -43,6 +57,8 @@ public:
     CutScene* makeSquadDead(int modelId, int count) override;
     CutScene* makeSquadState(Squad& squad, int kind, const std::string& particleName, int value) override;
     CutScene* makeWeapen(int modelId, int secondary) override;
+    /// A RecordedDirector; the chain's description joins `directed`.
+    SubBattleState* makeDirector(CutScene* chain) override;
     void removeParticle(int modelId, const std::string& particleName) override;
     bool getFigurePositions(int modelId, bool& hasLeader, Point& leader, std::vector<Point>& soldiers) override;
     Point cellCentre(int x, int y) override;
@@ -55,6 +71,8 @@ public:
     Point leader{1.0f, 2.0f, 3.0f};
     std::vector<Point> soldiers;
     std::vector<int> modelsWithout;
+    /// The chains given to directors, in order, each as describe gives it.
+    std::vector<std::vector<std::string>> directed;
     /// What removeParticle was asked ("<model> <name>").
     std::vector<std::string> removedParticles;
 

@@ -1,6 +1,7 @@
 // The player's turn on the drawn battlefield, driven as the player drives it: mouse presses through the input
 // routing on the cells under the pointer, the command panel's buttons, the question box, and the battle's
 // frames replaying every order with the squads' models. The turn rotation hands it out and takes it back.
+#include "battle/BattleAIState.h"
 #include "battle/BattleControlState.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleState.h"
@@ -359,8 +360,14 @@ TEST_F(BattlePlayerStateTest, rotationShouldHandThePlayerANewTurnAndTakeItBackBy
     click(nextTurn());
     EXPECT_FALSE(nextTurn()->getEnabled());
     EXPECT_EQ(commands()->getPlayerState(), nullptr);
-    frame(); // the rotation: team 2 cannot play yet and passes, the player's turn 2 begins
-    frame();
+    // The rotation: team 2's turn is played by the computer, then the player's turn 2 begins.
+    bool aiPlayed = false;
+    for (int i = 0; i < 2000 && player() == nullptr; ++i)
+    {
+        aiPlayed = aiPlayed || dynamic_cast<BattleAIState*>(battle->topSubState()) != nullptr;
+        frame();
+    }
+    EXPECT_TRUE(aiPlayed) << "team 2 had its turn";
     BattlePlayerState* second = player();
     ASSERT_NE(second, nullptr);
     int turnNumber = 0;

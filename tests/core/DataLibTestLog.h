@@ -83,6 +83,17 @@ public:
         return std::count_if(lines.begin(), lines.end(), [&](const Line& line) { return line.text == text; });
     }
 
+    /// The lines of any level that start with prefix, in order.
+    std::vector<std::string> startingWith(const std::string& prefix) const
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> result;
+        for (const Line& line : lines)
+            if (line.text.compare(0, prefix.size(), prefix) == 0)
+                result.push_back(line.text);
+        return result;
+    }
+
     void clear()
     {
         const std::lock_guard<std::mutex> lock(mutex);
