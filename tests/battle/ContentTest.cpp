@@ -91,16 +91,21 @@ namespace
         EXPECT_EQ(1, storedInt("GameData/StoryData/Chronicle/HoldTheLine"));
     }
 
-    TEST_F(ContentTest, everyScriptTheTablesNameShouldExistForPassiveSkillsAndEffects)
+    TEST_F(ContentTest, everyScriptTheTablesNameShouldExistForSkillsAndEffects)
     {
         const std::string scripts = testpaths::sourceDir() + "/media/scripts/";
+        std::set<int> types;
         for (const std::string& skill : data->childNames("StaticData/SkillData"))
         {
             EXPECT_NE("", stored("StaticData/SkillData/" + skill + "/Name")) << skill;
-            if (storedInt("StaticData/SkillData/" + skill + "/Type") == 0)
-                EXPECT_TRUE(std::filesystem::exists(scripts + stored("StaticData/SkillData/" + skill + "/Script")))
-                    << skill;
+            EXPECT_TRUE(std::filesystem::exists(scripts + stored("StaticData/SkillData/" + skill + "/Script")))
+                << skill;
+            types.insert(storedInt("StaticData/SkillData/" + skill + "/Type"));
         }
+        // Every kind of order of the player's turn has a skill to be played with: on the squad itself (1), an
+        // enemy (2), a friend (3), any squad (4), cells only (5) and the secondary weapon (7).
+        for (const int type : {0, 1, 2, 3, 4, 5, 7})
+            EXPECT_EQ(1u, types.count(type)) << type;
         for (const std::string& effect : data->childNames("StaticData/EffectData"))
             EXPECT_TRUE(std::filesystem::exists(scripts + stored("StaticData/EffectData/" + effect + "/Script")))
                 << effect;
