@@ -14,7 +14,7 @@ local Result = 'GameData/StoryData/Chapter2/BattleResult'
 
 -- The squads of each side. The player's are the garrison on the hill and the three the second chapter gives.
 local PlayerSquads = {'GlenGuard', 'Allen', 'Lia', 'GreyrockArchers'}
-local WolfSquads = {'WolfVanguard', 'WolfShieldwall', 'WolfRiders', 'WaldCrossbows', 'Centurion'}
+local WolfSquads = {'WolfVanguard', 'WolfShieldwall', 'WolfRiders', 'WaldCrossbows', 'Centurion', 'WaldScouts'}
 
 -- The last side of every round: the turn counter has moved on only after it.
 local LastTeam = 4
@@ -58,6 +58,11 @@ local function addActiveSquadTrigger(squad, event, func)
 end
 
 function initmap()
+    -- The battle's own music; a continued battle starts it again from the name PlayMusic recorded.
+    ScriptCommonLib.PlayMusic('battle_hill.mp3')
+    -- The player first looks at the top of the hill, where the squads are deployed.
+    ScriptCommonLib.SetCamera(12, 7)
+
     -- The beacon is not lit yet; the relief needs eight turns' warning to reach the hill.
     DataLib.SetData(MapData .. 'Beacon/Lit', 'I', 0)
     DataLib.SetData(MapData .. 'Beacon/TurnsToHold', 'I', 8)
