@@ -5,7 +5,8 @@
 -- The battle ends in one of three ways, decided by the triggers set up below:
 --   the hill is held until the relief is near (the end of the round of turn TurnsToHold): won, on to chapter 3;
 --   the Iron Wolf vanguard loses its last squad: won as well;
---   the player loses the last of their own squads: lost, and the second chapter begins again.
+--   the player loses the last of their own squads: lost; the survivors fall back and take the hill again in the
+--   night (Chapter2Defeat.lua), and the battle begins anew.
 -- The trigger functions read their parameters relative to their context (the map script's) with ScriptCommonLib.
 
 local MapData = 'GameData/BattleData/MapData/'
@@ -101,7 +102,7 @@ function onunitdead()
     if isIn(WolfSquads, dead) and allFallen(WolfSquads) then
         endBattle('routed', 'Chapter3.lua')
     elseif isIn(PlayerSquads, dead) and allFallen(PlayerSquads) then
-        endBattle('lost', 'Chapter2.lua')
+        endBattle('lost', 'Chapter2Defeat.lua')
     end
 end
 
