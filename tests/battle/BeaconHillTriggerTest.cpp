@@ -141,7 +141,10 @@ namespace
                                     "WaldScouts"},
                                    "routed",
                                    "Chapter3.lua"},
-                          SideCase{"player", {"Allen", "GlenGuard", "GreyrockArchers", "Lia"}, "lost", "Chapter2Defeat.lua"}),
+                          SideCase{"player",
+                                   {"Allen", "GlenGuard", "GreyrockArchers", "Lia"},
+                                   "lost",
+                                   "Chapter2Defeat.lua"}),
         [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.label); });
 
     TEST_F(BeaconHillTriggerTest, squadTriggersShouldHealTheGarrisonAndTireTheRidersForTwoTurns)
