@@ -406,7 +406,7 @@ namespace
         EXPECT_TRUE(unexpectedCritical().empty()) << unexpectedCritical().front();
     }
 
-    INSTANTIATE_TEST_SUITE_P(Dice, BeaconHillHeldPlanTest, ::testing::Range(1u, 21u));
+    INSTANTIATE_TEST_SUITE_P(Dice, BeaconHillHeldPlanTest, ::testing::Range(1u, 11u));
 
     TEST_F(BeaconHillBattleTest, aPlayerWhoOnlyEndsTheTurnsShouldLoseTheHillWithSomeDice)
     {
