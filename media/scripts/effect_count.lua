@@ -1,6 +1,6 @@
--- The script of the lasting effects skills lay on squads (the ward, inspiration, burning). The skill that lays
--- an effect changes the squad's values; the effect itself keeps the battle's count of effects laid on squads
--- (initmap starts it at 0), which the map's triggers read to judge how hard the fight has been.
+-- The script of the lasting effects that only count (burning): the skill that lays such an effect changes the
+-- squad's values itself; the effect keeps the battle's count of effects laid on squads (initmap starts it at
+-- 0), which the map's triggers read to judge how hard the fight has been.
 
 local Count = 'GameData/BattleData/EffectCount'
 

@@ -5,7 +5,8 @@
 -- The battle ends in one of three ways, decided by the triggers set up below:
 --   the hill is held until the relief is near (the end of the round of turn TurnsToHold): won, on to chapter 3;
 --   the Iron Wolf vanguard loses its last squad: won as well;
---   the player loses the last of their own squads: lost, and the second chapter begins again.
+--   the player loses the last of their own squads: lost; the survivors fall back and take the hill again in the
+--   night (Chapter2Defeat.lua), and the battle begins anew.
 -- The trigger functions read their parameters relative to their context (the map script's) with ScriptCommonLib.
 
 local MapData = 'GameData/BattleData/MapData/'
@@ -14,7 +15,7 @@ local Result = 'GameData/StoryData/Chapter2/BattleResult'
 
 -- The squads of each side. The player's are the garrison on the hill and the three the second chapter gives.
 local PlayerSquads = {'GlenGuard', 'Allen', 'Lia', 'GreyrockArchers'}
-local WolfSquads = {'WolfVanguard', 'WolfShieldwall', 'WolfRiders', 'WaldCrossbows', 'Centurion'}
+local WolfSquads = {'WolfVanguard', 'WolfShieldwall', 'WolfRiders', 'WaldCrossbows', 'Centurion', 'WaldScouts'}
 
 -- The last side of every round: the turn counter has moved on only after it.
 local LastTeam = 4
@@ -58,6 +59,11 @@ local function addActiveSquadTrigger(squad, event, func)
 end
 
 function initmap()
+    -- The battle's own music; a continued battle starts it again from the name PlayMusic recorded.
+    ScriptCommonLib.PlayMusic('battle_hill.mp3')
+    -- The player first looks at the top of the hill, where the squads are deployed.
+    ScriptCommonLib.SetCamera(12, 7)
+
     -- The beacon is not lit yet; the relief needs eight turns' warning to reach the hill.
     DataLib.SetData(MapData .. 'Beacon/Lit', 'I', 0)
     DataLib.SetData(MapData .. 'Beacon/TurnsToHold', 'I', 8)
@@ -96,7 +102,7 @@ function onunitdead()
     if isIn(WolfSquads, dead) and allFallen(WolfSquads) then
         endBattle('routed', 'Chapter3.lua')
     elseif isIn(PlayerSquads, dead) and allFallen(PlayerSquads) then
-        endBattle('lost', 'Chapter2.lua')
+        endBattle('lost', 'Chapter2Defeat.lua')
     end
 end
 

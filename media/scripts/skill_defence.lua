@@ -1,5 +1,5 @@
 -- Defence: the squad spends the rest of its turn braced behind its shields until its own next turn begins
--- (the effect "Guarded", see effect_shield.lua). The AI orders it by this id on a squad with nothing better
+-- (the effect "Guarded", see effect_stance.lua). The AI orders it by this id on a squad with nothing better
 -- to do.
 
 function useskill()

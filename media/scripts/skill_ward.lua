@@ -1,5 +1,5 @@
 -- Ward: Lia lays a shield of light over a squad of her own side (herself included) until that squad's next
--- turn begins (the effect "Ward", see effect_shield.lua).
+-- turn begins (the effect "Ward", see effect_stance.lua).
 
 function useskill()
     SkillLib.Action(ScriptCommonLib.GetString('skillcaster'), 1, 'none', 'Attack', 'magic.mp3')

@@ -1,6 +1,11 @@
 #include "BattleFlowTest.h"
 
+#include "battle/CommonScriptLibrary.h"
+#include "battle/MapLoader.h"
 #include "battle/SquadManager.h"
+#include "support/TestPaths.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -14,8 +19,20 @@ namespace
         void SetUp() override
         {
             BattleFlowTest::SetUp();
-            battle = enterFirstBattle();
-            ASSERT_NE(battle, nullptr);
+            useShippedContent();
+            giveThePlayersSquads();
+            battle = &enterBattle("BeaconHill.map");
+            CommonScriptLibrary::setCameraMover(
+                [this](float x, float z) { cameraMoves.push_back({static_cast<int>(x), static_cast<int>(z)}); });
+            ASSERT_TRUE(LoadBattleMap("BeaconHill.map"));
+            LoadBattleSquads(true);
+            StartBattleScript();
+        }
+
+        void TearDown() override
+        {
+            CommonScriptLibrary::setCameraMover(nullptr);
+            BattleFlowTest::TearDown();
         }
 
         void fall(const std::string& id)
@@ -28,6 +45,7 @@ namespace
         }
 
         BattleState* battle = nullptr;
+        std::vector<std::pair<int, int>> cameraMoves;
     };
 
     TEST_F(BeaconHillTriggerTest, initmapShouldSetUpActiveTriggersRunningTheMapScript)
@@ -45,6 +63,24 @@ namespace
         }
         EXPECT_EQ("TurnStart", stored(path("GlenGuard") + "/Trigger/T0/type"));
         EXPECT_EQ("TurnStart", stored(path("WolfRiders") + "/Trigger/T0/type"));
+    }
+
+    TEST_F(BeaconHillTriggerTest, initmapShouldStartTheBattlesOwnMusicAndLookAtTheDeployArea)
+    {
+        // Recorded, so that a battle continued from a save starts it again.
+        const std::string music = stored("GameData/StoryData/MusicName");
+        EXPECT_EQ("battle_hill.mp3", music);
+        EXPECT_EQ(music, sound->currentMusic());
+        EXPECT_TRUE(std::filesystem::exists(testpaths::gameDir() + "/media/bgm/" + music)) << music;
+
+        // The centre of cell (12, 7) on the 20 x 20 map: the middle of the hill top where the squads deploy.
+        ASSERT_EQ(1u, cameraMoves.size());
+        EXPECT_EQ(std::make_pair((12 - 10) * 24 + 12, (7 - 10) * 24 + 12), cameraMoves.front());
+        const std::string area = mapData + "Area/DeployArea/CoordList/";
+        bool inArea = false;
+        for (const std::string& cell : data->childNames(mapData + "Area/DeployArea/CoordList"))
+            inArea = inArea || (storedInt(area + cell + "/X") == 12 && storedInt(area + cell + "/Y") == 7);
+        EXPECT_TRUE(inArea);
     }
 
     TEST_F(BeaconHillTriggerTest, turnEndShouldEndTheBattleWonOnlyAfterTheLastRoundToHold)
@@ -101,10 +137,14 @@ namespace
     INSTANTIATE_TEST_SUITE_P(
         Sides, BeaconHillSideTest,
         ::testing::Values(SideCase{"wolves",
-                                   {"WolfVanguard", "WolfShieldwall", "WolfRiders", "WaldCrossbows", "Centurion"},
+                                   {"WolfVanguard", "WolfShieldwall", "WolfRiders", "WaldCrossbows", "Centurion",
+                                    "WaldScouts"},
                                    "routed",
                                    "Chapter3.lua"},
-                          SideCase{"player", {"Allen", "GlenGuard", "GreyrockArchers", "Lia"}, "lost", "Chapter2.lua"}),
+                          SideCase{"player",
+                                   {"Allen", "GlenGuard", "GreyrockArchers", "Lia"},
+                                   "lost",
+                                   "Chapter2Defeat.lua"}),
         [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.label); });
 
     TEST_F(BeaconHillTriggerTest, squadTriggersShouldHealTheGarrisonAndTireTheRidersForTwoTurns)

@@ -1,6 +1,9 @@
 #include "BattleTest.h"
 
+#include "battle/CutScene.h"
 #include "battle/MapLoader.h"
+#include "battle/MoveFlags.h"
+#include "battle/Squad.h"
 #include "support/TestPaths.h"
 
 #include <lua.hpp>
@@ -91,16 +94,21 @@ namespace
         EXPECT_EQ(1, storedInt("GameData/StoryData/Chronicle/HoldTheLine"));
     }
 
-    TEST_F(ContentTest, everyScriptTheTablesNameShouldExistForPassiveSkillsAndEffects)
+    TEST_F(ContentTest, everyScriptTheTablesNameShouldExistForSkillsAndEffects)
     {
         const std::string scripts = testpaths::sourceDir() + "/media/scripts/";
+        std::set<int> types;
         for (const std::string& skill : data->childNames("StaticData/SkillData"))
         {
             EXPECT_NE("", stored("StaticData/SkillData/" + skill + "/Name")) << skill;
-            if (storedInt("StaticData/SkillData/" + skill + "/Type") == 0)
-                EXPECT_TRUE(std::filesystem::exists(scripts + stored("StaticData/SkillData/" + skill + "/Script")))
-                    << skill;
+            EXPECT_TRUE(std::filesystem::exists(scripts + stored("StaticData/SkillData/" + skill + "/Script")))
+                << skill;
+            types.insert(storedInt("StaticData/SkillData/" + skill + "/Type"));
         }
+        // Every kind of order of the player's turn has a skill to be played with: on the squad itself (1), an
+        // enemy (2), a friend (3), any squad (4), cells only (5) and the secondary weapon (7).
+        for (const int type : {0, 1, 2, 3, 4, 5, 7})
+            EXPECT_EQ(1u, types.count(type)) << type;
         for (const std::string& effect : data->childNames("StaticData/EffectData"))
             EXPECT_TRUE(std::filesystem::exists(scripts + stored("StaticData/EffectData/" + effect + "/Script")))
                 << effect;
@@ -168,7 +176,7 @@ namespace
         EXPECT_FALSE(data->childNames(mapData + "MapParticleInfo").empty());
 
         // The map's own squads and the player's three reserve squads.
-        EXPECT_EQ(7u + 3u, data->childNames("GameData/BattleData/SquadList").size());
+        EXPECT_EQ(8u + 3u, data->childNames("GameData/BattleData/SquadList").size());
         EXPECT_EQ(0, storedInt("GameData/BattleData/BattleState/Ture"));
         EXPECT_EQ(4, storedInt("GameData/BattleData/BattleState/CurTeam"));
         EXPECT_EQ(6, storedInt(squadList + "GlenGuard/WoundNum"));
@@ -241,6 +249,37 @@ namespace
         EXPECT_GT(map->getDefence(12, 7), map->getDefence(12, 14));
         EXPECT_GT(map->getInfantryApCost(11, 10), map->getInfantryApCost(11, 12));
         EXPECT_GT(map->getCavalryApCost(3, 2), map->getInfantryApCost(3, 2));
+    }
+
+    TEST_F(ContentTest, beaconHillShouldHideTheScoutsInTheGroveUntilAWalkAcrossTheHillTopFindsThem)
+    {
+        giveThePlayersSquads();
+        ASSERT_TRUE(LoadBattleMap("BeaconHill.map"));
+        LoadBattleSquads(true);
+        StartBattleScript();
+
+        // Every other squad of the Iron Wolves is in plain sight; the scouts lie in the wood on the hill.
+        for (const auto& squad : squadManager->squads)
+            EXPECT_EQ(squad->getId() != "WaldScouts", squad->isViewBy(RelationSlot::Player)) << squad->getId();
+        const Cell scouts = squadCell("WaldScouts");
+        EXPECT_EQ(2, map->getTerrainType(scouts.first, scouts.second));
+        EXPECT_GT(map->getCovert(scouts.first, scouts.second), 0.0f);
+
+        // Lia deployed on the hill top walks east: on her first step the scouts come into view and the walk
+        // stops there, so the player is asked whether to go on.
+        Squad* lia = squadManager->find("Lia");
+        ASSERT_NE(nullptr, lia);
+        lia->setPosition(10, 8);
+        squadManager->commitReserve();
+        data->setFloat(lia->getDataPath() + "/ActionPoint", 6.0f, true);
+        unsigned flags = 0;
+        unsigned steps = 0;
+        squadManager->moveAlongPath(lia, {11, 8, 12, 8, 13, 8}, flags, steps);
+        delete squadManager->takeChain();
+
+        EXPECT_EQ(static_cast<unsigned>(MoveFlags::SpottedEnemy), flags);
+        EXPECT_EQ(1u, steps);
+        EXPECT_TRUE(squadManager->find("WaldScouts")->isViewBy(RelationSlot::Player));
     }
 
     TEST_F(ContentTest, effectScriptsShouldCountTheEffectsLaidOnSquads)

@@ -1,5 +1,6 @@
 #include "BattleOrderTest.h"
 
+#include "battle/MoveRange.h"
 #include "battle/SquadDataManager.h"
 #include "battle/SquadManager.h"
 
@@ -35,6 +36,13 @@ namespace
             Squad& squad = *squadManager->squads.back();
             squad.onTurnStart();
             return squad;
+        }
+
+        /// Turns the field into the game's dry low ground (the field's cells are of terrain 0, the game's water).
+        void lowGround()
+        {
+            for (int cell = 0; cell < map->size * map->size; ++cell)
+                data->setInt(BattleMap::cellPath(cell) + "/TerrainType", 1, true);
         }
 
         Links use(Squad& caster, Squad& target, const std::string& skill)
@@ -139,5 +147,115 @@ namespace
         EXPECT_TRUE(data->childNames(guardPath + "/Trigger").empty());
         EXPECT_EQ((std::vector<std::string>{"1 p0", "1 p1"}), scenes->removedParticles);
         EXPECT_EQ(0, storedInt("GameData/BattleData/EffectCount"));
+    }
+}
+
+namespace
+{
+    TEST_F(SkillContentTest, warCryShouldHeartenTheSquadItselfUntilItsNextTurn)
+    {
+        Squad& glen = enlist("Glen", "GarrisonSpear", 1, 2, 2);
+        const float attack = glen.getAttribute(Direction::North, 0);
+        const float initiative = glen.getAttribute(Direction::North, 4);
+        const float ap = glen.getActionPoint();
+
+        // A skill on the squad itself: the caster is its own target.
+        const Links links = use(glen, glen, "WarCry");
+
+        EXPECT_TRUE(cast(glen, "WarCry"));
+        EXPECT_FLOAT_EQ(attack + 2.0f, glen.getAttribute(Direction::North, 0));
+        EXPECT_FLOAT_EQ(initiative + 2.0f, glen.getAttribute(Direction::North, 4));
+        EXPECT_FLOAT_EQ(ap - 1.0f, glen.getActionPoint());
+        EXPECT_EQ(3, storedInt(path("Glen") + "/SkillTable/WarCry/CoolDown"));
+        EXPECT_EQ((Links{"Animation 0 1 Attack horn.mp3 none 0 1", "Effect 0 figures=3 Effect/Flare none ms=1000",
+                         "SquadState Glen 1 p0 4"}),
+                  links);
+        EXPECT_EQ("Squad/Holy", stored(path("Glen") + "/ParticleList/p0/Particle"));
+
+        glen.onTurnStart();
+
+        EXPECT_FLOAT_EQ(attack, glen.getAttribute(Direction::North, 0));
+        EXPECT_TRUE(data->childNames(path("Glen") + "/EffectList").empty());
+        EXPECT_EQ(0, storedInt("GameData/BattleData/EffectCount"));
+    }
+
+    TEST_F(SkillContentTest, healShouldMendTheWoundedOfAFriendNextToLiaAndOnlyWhenThereAreAny)
+    {
+        Squad& lia = enlist("Lia", "LiaMage", 1, 1, 1);
+        Squad& glen = enlist("Glen", "GarrisonSpear", 1, 2, 1);
+        Squad& far = enlist("Far", "GarrisonSpear", 1, 3, 1);
+        data->setInt(path("Glen") + "/WoundNum", 8, true);
+        data->setInt(path("Far") + "/WoundNum", 8, true);
+
+        // One cell is its reach: a friend two cells away is refused before the script runs.
+        EXPECT_TRUE(use(lia, far, "Heal").empty());
+        EXPECT_EQ(8, storedInt(path("Far") + "/WoundNum"));
+
+        const Links links = use(lia, glen, "Heal");
+        EXPECT_TRUE(cast(lia, "Heal"));
+        EXPECT_EQ(2, storedInt(path("Glen") + "/WoundNum"));
+        EXPECT_EQ((Links{"Animation 0 1 Attack magic.mp3 none 0 1", "Effect 1 figures=3 Squad/Holy none ms=1200"}),
+                  links);
+
+        // Nobody left to mend: the order is not cast and costs nothing.
+        data->setInt(path("Glen") + "/WoundNum", 0, true);
+        setAp("Lia", 6.0f);
+        data->setInt(path("Lia") + "/SkillTable/Heal/CoolDown", 0, true);
+        use(lia, glen, "Heal");
+        EXPECT_FALSE(cast(lia, "Heal"));
+        EXPECT_FLOAT_EQ(6.0f, lia.getActionPoint());
+    }
+
+    TEST_F(SkillContentTest, healsReachShouldBeAnApproachToASquadOfLiasOwnSide)
+    {
+        Squad& lia = enlist("Lia", "LiaMage", 1, 0, 0);
+        enlist("Glen", "GarrisonSpear", 1, 3, 0);
+        enlist("Wolves", "WolfInfantry", 2, 0, 3);
+        lowGround();
+        MoveRange range;
+        range.setSquad(lia, 1);
+
+        range.computeApproachRange(storedInt("StaticData/SkillData/Heal/Type"), 2.0f);
+
+        EXPECT_EQ(1, storedInt("StaticData/SkillData/Heal/MaxRange"));
+        EXPECT_TRUE(range.isMarked(3, 0));
+        EXPECT_FALSE(range.isMarked(0, 3));
+        const std::vector<int> walk = range.buildPath(3, 0);
+        EXPECT_EQ((std::vector<int>{1, 0, 2, 0, 3, 0}), walk);
+    }
+
+    TEST_F(SkillContentTest, lookoutShouldOnlyShowCellsAndNeverBeUsed)
+    {
+        Squad& archers = enlist("Archers", "GarrisonArcher", 1, 2, 2);
+        Squad& wolves = enlist("Wolves", "WolfInfantry", 2, 2, 4);
+        const float ap = archers.getActionPoint();
+
+        EXPECT_TRUE(use(archers, wolves, "Lookout").empty());
+        EXPECT_TRUE(use(archers, archers, "Lookout").empty());
+        EXPECT_FLOAT_EQ(ap, archers.getActionPoint());
+        EXPECT_EQ(5, storedInt("StaticData/SkillData/Lookout/Type"));
+
+        lowGround();
+        MoveRange range;
+        range.setSquad(archers, 1);
+        range.computeTargetCells(5, storedInt("StaticData/SkillData/Lookout/MinRange"),
+                                 storedInt("StaticData/SkillData/Lookout/MaxRange"));
+        EXPECT_FALSE(range.isMarked(2, 2));
+        EXPECT_TRUE(range.isMarked(2, 4));
+        EXPECT_TRUE(range.isMarked(5, 5));
+    }
+
+    TEST_F(SkillContentTest, theGarrisonsVolleyShouldBeRefusedWithoutABow)
+    {
+        Squad& glen = enlist("Glen", "GarrisonSpear", 1, 2, 0);
+        Squad& wolves = enlist("Wolves", "WolfInfantry", 2, 2, 3);
+        ASSERT_TRUE(exists(path("Glen") + "/SkillTable/Volley"));
+        EXPECT_EQ("none", stored(path("Glen") + "/SweaponId"));
+        const float ap = glen.getActionPoint();
+
+        EXPECT_TRUE(use(glen, wolves, "Volley").empty());
+
+        EXPECT_FLOAT_EQ(ap, glen.getActionPoint());
+        EXPECT_EQ(wolves.getUnitNumber(), storedInt(path("Wolves") + "/UnitMaxNumber"));
     }
 }

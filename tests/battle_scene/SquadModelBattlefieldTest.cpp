@@ -231,7 +231,8 @@ namespace
         std::srand(7);
         models->models[1]->startCasualty();
         runModels(900);
-        const Ogre::Vector3 middle = (centre(11, 3) + centre(12, 4)) * 0.5f;
+        // The Iron Wolf column at the western foot of the hill, (3, 6) to (6, 4).
+        const Ogre::Vector3 middle = (centre(4, 5) + centre(6, 4)) * 0.5f;
         cameraController->setLookAt(middle.x, middle.z);
         // The name plates follow the camera on the next frame.
         runModels(20);

@@ -34,7 +34,7 @@ GLOBALS="GUI DataLib StateLib AVGLib SkillLib ScriptCommonLib TriggerLib
          AVGInit StoryLook TitleLook Speaker NameColours DefaultNameColour
          initmap onlearn onaffect onremove
          onturnend onunitdead onglenturnstart onridersturnstart
-         useskill onshieldend"
+         useskill onstanceend"
 # shellcheck disable=SC2086
 luacheck --no-color --std lua51 --globals $GLOBALS -- "$GAME_DIR"/media/scripts/*.lua >"$OUT/luacheck.txt" 2>&1 ||
   { cat "$OUT/luacheck.txt" >&2; fail "luacheck found problems in the scripts"; }

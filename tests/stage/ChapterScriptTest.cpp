@@ -1,7 +1,10 @@
 #include "StageTest.h"
 
+#include "battle/AVGScriptLibrary.h"
+#include "battle/SquadDataManager.h"
 #include "gui/GUISystem.h"
 #include "states/GameState.h"
+#include "states/MenuState.h"
 #include "support/TestPaths.h"
 
 #include <OgreResourceGroupManager.h>
@@ -48,9 +51,43 @@ namespace
         return text;
     }
 
+    /// The battle a chapter starts, standing in for the real one: it notes the map it was started on.
+    class NotedBattle : public GameState
+    {
+    public:
+        explicit NotedBattle(std::vector<std::string>& startedMaps) : maps(startedMaps) {}
+        void enter(const std::string& argument) override { maps.push_back(argument); }
+        void exit() override {}
+        void update(unsigned long) override {}
+
+    private:
+        std::vector<std::string>& maps;
+    };
+
     class ChapterScriptTest : public StageTest
     {
     protected:
+        /// What the story needs of the battle's side: the squad templates and their skills, the library that
+        /// gives the player squads, and a battle that only notes where it was started.
+        void SetUp() override
+        {
+            StageTest::SetUp();
+            const std::string media = testpaths::gameDir() + "/media/";
+            ASSERT_TRUE(data->load(DataLib::StaticData, media + "data/datafile.xml", true));
+            ASSERT_TRUE(data->load(DataLib::StaticData, media + "lang/chinese/datafile.xml", true));
+            squads = std::make_unique<SquadDataManager>();
+            AVGScriptLibrary::registerLibrary(script->getLuaState());
+            states->registerFactory(GameState::Battle, [this] { return new NotedBattle(battleMaps); });
+        }
+
+        void TearDown() override
+        {
+            StageTest::TearDown();
+            squads.reset();
+        }
+
+        bool inMainMenu() const { return dynamic_cast<MenuState*>(states->currentState()) != nullptr; }
+
         static std::string chapterText(const std::string& name)
         {
             Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(name, "General");
@@ -89,7 +126,8 @@ namespace
             if (player == Player::HoldingCtrl)
                 press(OIS::KC_LCONTROL);
             int frames = 0;
-            for (; frames < maxFrames && !done(); ++frames)
+            // A chapter that starts a battle or goes back to the main menu leaves the story, stage and all.
+            for (; frames < maxFrames && !done() && stage != nullptr; ++frames)
             {
                 if (stage->isWaitingForClick() && (player == Player::Impatient || stage->isIdle()))
                 {
@@ -102,8 +140,10 @@ namespace
                     press(OIS::KC_RETURN);
                 }
                 frame(20);
+                stage = GUIStage::find();
                 noteShownTexts();
             }
+            EXPECT_TRUE(done()) << "the chapter left the story before its end";
             EXPECT_LT(frames, maxFrames) << "the chapter never came to its end; it stands at statement "
                                          << script->getStatementCount();
             if (player == Player::HoldingCtrl)
@@ -124,6 +164,8 @@ namespace
                 lua_pop(state, 1);
             }
             lua_pop(state, 1);
+            if (stage == nullptr)
+                return;
             const std::string box = withoutLineBreaks(shownText());
             unseen.erase(std::remove_if(unseen.begin(), unseen.end(),
                                         [&box](const std::string& text) {
@@ -134,6 +176,8 @@ namespace
 
         int texts = 0;
         std::vector<std::string> unseen;
+        std::unique_ptr<SquadDataManager> squads;
+        std::vector<std::string> battleMaps;
     };
 
     class ChapterPlayedThrough : public ChapterScriptTest, public ::testing::WithParamInterface<PlayerCase>
@@ -157,15 +201,52 @@ TEST_P(ChapterPlayedThrough, firstChapterShouldShowEveryLineWholeAndLeadIntoTheS
         << "the chapter leaves the dialog box as it found it";
 }
 
-TEST_P(ChapterPlayedThrough, secondChapterShouldShowEveryLineWholeToItsLastStatement)
+TEST_P(ChapterPlayedThrough, secondChapterShouldShowEveryLineWholeAndStartTheBattleOnTheBeaconHill)
 {
     startChapter("Chapter2.lua");
 
-    play(GetParam().player, [this] { return script->getPendingStatements().empty() && stage->isIdle(); });
+    play(GetParam().player, [this] { return !battleMaps.empty(); });
 
     EXPECT_THAT(unseen, IsEmpty()) << "lines the player never saw whole";
     EXPECT_EQ(texts, callsIn("Chapter2.lua", "GUI.ShowText(")) << "every line of the chapter was given";
-    EXPECT_EQ(stored("GameData/StoryData/Chapter2/Scene"), "1");
+    EXPECT_EQ(stored("GameData/StoryData/Chapter2/Scene"), "2");
+    EXPECT_EQ(battleMaps, std::vector<std::string>{"BeaconHill.map"});
+    EXPECT_TRUE(script->getPendingStatements().empty()) << "the battle is the chapter's last statement";
+    // The faction and the squads the map's script counts as the player's, besides the garrison on the hill.
+    EXPECT_EQ(stored("GameData/StoryData/Faction"), "Kestrion");
+    EXPECT_EQ(data->childNames("GameData/StoryData/SquadData/EnableSquad"),
+              (std::vector<std::string>{"Allen", "Lia", "GreyrockArchers"}));
+    EXPECT_THAT(log->critical(), IsEmpty());
+}
+
+TEST_P(ChapterPlayedThrough, defeatOnTheBeaconHillShouldShowEveryLineWholeAndStartTheBattleAgain)
+{
+    ASSERT_EQ(run("AVGLib.SetPlayerFaction('Kestrion')"), "");
+    ASSERT_EQ(run("assert(AVGLib.AddSquad('Allen', 'GreyrockKnight'))"), "");
+    startChapter("Chapter2Defeat.lua");
+
+    play(GetParam().player, [this] { return !battleMaps.empty(); });
+
+    EXPECT_THAT(unseen, IsEmpty()) << "lines the player never saw whole";
+    EXPECT_EQ(texts, callsIn("Chapter2Defeat.lua", "GUI.ShowText(")) << "every line of the chapter was given";
+    EXPECT_EQ(battleMaps, std::vector<std::string>{"BeaconHill.map"});
+    EXPECT_TRUE(script->getPendingStatements().empty());
+    // The squads the player had are kept for the battle again; none is given twice.
+    EXPECT_EQ(data->childNames("GameData/StoryData/SquadData/EnableSquad"), std::vector<std::string>{"Allen"});
+    EXPECT_THAT(log->critical(), IsEmpty());
+}
+
+TEST_P(ChapterPlayedThrough, thirdChapterShouldShowEveryLineWholeAndGoBackToTheMainMenu)
+{
+    ASSERT_EQ(run("DataLib.SetData('GameData/StoryData/Chapter2/BattleResult', 'S', 'held')"), "");
+    ASSERT_EQ(run("DataLib.SetData('GameData/StoryData/Chronicle/KnightVow', 'I', 1)"), "");
+    startChapter("Chapter3.lua");
+
+    play(GetParam().player, [this] { return inMainMenu(); });
+
+    EXPECT_THAT(unseen, IsEmpty()) << "lines the player never saw whole";
+    EXPECT_EQ(stored("GameData/StoryData/Chapter3/Scene"), "3");
+    EXPECT_TRUE(script->getPendingStatements().empty()) << "the main menu is the chapter's last statement";
     EXPECT_THAT(log->critical(), IsEmpty());
 }
 
@@ -174,6 +255,42 @@ INSTANTIATE_TEST_SUITE_P(Players, ChapterPlayedThrough,
                                            PlayerCase{"Impatient", Player::Impatient},
                                            PlayerCase{"HoldingCtrl", Player::HoldingCtrl}),
                          [](const ::testing::TestParamInfo<PlayerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChapterScriptTest, lettingGoOfCtrlOnTheSecondChaptersLastPageShouldWaitForAClickBeforeTheBattle)
+{
+    startChapter("Chapter2.lua");
+    press(OIS::KC_LCONTROL);
+    int frames = 0;
+    for (; frames < 60000 && shownText().find("列阵") == std::string::npos; ++frames)
+        frame(20);
+    release(OIS::KC_LCONTROL);
+
+    for (int i = 0; i < 500; ++i)
+        frame(20);
+
+    EXPECT_TRUE(battleMaps.empty()) << "the battle began without the click on the last page";
+    ASSERT_TRUE(stage->isWaitingForClick());
+    press(OIS::KC_RETURN);
+    for (int i = 0; i < 10 && battleMaps.empty(); ++i)
+        frame(20);
+    EXPECT_EQ(battleMaps, std::vector<std::string>{"BeaconHill.map"});
+}
+
+TEST_F(ChapterScriptTest, everyChapterThatStartsABattleShouldEndWithAClickWaitAndTheBattle)
+{
+    for (const char* chapter : {"Chapter2.lua", "Chapter2Defeat.lua"})
+    {
+        const std::string text = chapterText(chapter);
+        const std::string battle = "StateLib.BattleState('BeaconHill.map')";
+        ASSERT_GE(text.size(), battle.size()) << chapter;
+        const size_t at = text.rfind(battle);
+        ASSERT_NE(at, std::string::npos) << chapter;
+        EXPECT_EQ(text.find_first_not_of(" \n", at + battle.size()), std::string::npos) << chapter << ": not last";
+        const size_t wait = text.rfind("GUI.ClearText();", at);
+        ASSERT_NE(wait, std::string::npos) << chapter;
+        EXPECT_EQ(text.find_first_not_of(" \n", wait + 16), at) << chapter << ": no click right before the battle";
+    }
+}
 
 TEST_F(ChapterScriptTest, aLineCutOffByTheNextStatementShouldBeFoundUnseen)
 {
@@ -190,26 +307,40 @@ TEST_F(ChapterScriptTest, aLineCutOffByTheNextStatementShouldBeFoundUnseen)
     EXPECT_THAT(unseen, ::testing::ElementsAre("这句话还没说完，等待就开始了。"));
 }
 
-// The beacon hill battle leads into the third chapter, which tells how it was won either way.
-class ThirdChapterAfterVictory : public ChapterScriptTest, public ::testing::WithParamInterface<const char*>
+// The beacon hill battle leads into the third chapter, which tells how it was won either way, and how the
+// knights kept their vow when the chronicle remembers it.
+struct VictoryCase
+{
+    const char* result;
+    const char* knightVow;
+};
+
+void PrintTo(const VictoryCase& c, std::ostream* out) { *out << c.result << " vow " << c.knightVow; }
+
+class ThirdChapterAfterVictory : public ChapterScriptTest, public ::testing::WithParamInterface<VictoryCase>
 {
 };
 
-TEST_P(ThirdChapterAfterVictory, thirdChapterShouldShowEveryLineWholeToItsLastStatement)
+TEST_P(ThirdChapterAfterVictory, thirdChapterShouldShowEveryLineWholeToTheMainMenu)
 {
-    ASSERT_EQ(run(std::string("DataLib.SetData('GameData/StoryData/Chapter2/BattleResult', 'S', '") + GetParam() +
-                  "')"),
+    ASSERT_EQ(run(std::string("DataLib.SetData('GameData/StoryData/Chapter2/BattleResult', 'S', '") +
+                  GetParam().result + "')"),
+              "");
+    ASSERT_EQ(run(std::string("DataLib.SetData('GameData/StoryData/Chronicle/KnightVow', 'I', ") +
+                  GetParam().knightVow + ")"),
               "");
     startChapter("Chapter3.lua");
 
-    play(Player::Patient, [this] { return script->getPendingStatements().empty() && stage->isIdle(); });
+    play(Player::Patient, [this] { return inMainMenu(); });
 
     EXPECT_THAT(unseen, IsEmpty()) << "lines the player never saw whole";
-    EXPECT_EQ(stored("GameData/StoryData/Chapter3/Scene"), "1");
+    EXPECT_EQ(stored("GameData/StoryData/Chapter3/Scene"), "3");
     EXPECT_THAT(log->critical(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, ThirdChapterAfterVictory, ::testing::Values("held", "routed"));
+INSTANTIATE_TEST_SUITE_P(Results, ThirdChapterAfterVictory,
+                         ::testing::Values(VictoryCase{"held", "1"}, VictoryCase{"routed", "1"},
+                                           VictoryCase{"held", "0"}));
 
 TEST_F(ChapterScriptTest, firstChapterShouldUseEveryFunctionTextModeAndPicturePosition)
 {
@@ -236,7 +367,7 @@ TEST_F(ChapterScriptTest, firstChapterShouldUseEveryFunctionTextModeAndPicturePo
 TEST_F(ChapterScriptTest, everySoundTheChaptersPlayShouldBeInTheGameFolder)
 {
     const std::regex sound(R"(GUI\.(Music|SE)\('([^']+)')");
-    for (const char* chapter : {"Chapter1.lua", "Chapter2.lua", "Chapter3.lua"})
+    for (const char* chapter : {"Chapter1.lua", "Chapter2.lua", "Chapter2Defeat.lua", "Chapter3.lua"})
     {
         const std::string text = chapterText(chapter);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), sound); it != std::sregex_iterator(); ++it)

@@ -2,8 +2,9 @@
 # Makes the game's music and sound effects from scratch with sox (synthesis, mixing, reverb) and lame (MP3).
 #   make_audio.sh <media folder> [piece...]
 # writes <media>/bgm/*.mp3 and <media>/sound/*.mp3 (+ click.wav), or only the pieces named (op, story_calm,
-# story_tension, battle; page, door, sword, attack, Ranged, magic, march, click). Everything is synthesised:
-# plucked-string arpeggios over soft pads and a bass for the music, shaped noise and tones for the effects.
+# story_tension, battle, battle_hill; page, door, sword, attack, Ranged, magic, march, horn, click). Everything
+# is synthesised: plucked-string arpeggios over soft pads and a bass for the music (war drums under the battle
+# on the hill), shaped noise and tones for the effects.
 # Every run makes the same files: sox draws its noise, plucks and dither from a fixed seed.
 set -euo pipefail
 
@@ -45,11 +46,11 @@ chord() {
   sx -r $RATE -c $# -n -b 16 "$out" synth "$len" "${synths[@]}" remix - fade t 0.35 "$len" 0.6
 }
 
-# song NAME BAR_SECONDS ARP_STEP PAD_WAVE ARP_VOICE BAR... where each BAR is
+# song_wav NAME BAR_SECONDS ARP_STEP PAD_WAVE ARP_VOICE BAR... where each BAR is
 #   "bass1 bass2|pad notes|arpeggio notes"
 # Bars are laid one after another; what rings on past the end (note tails, reverb) is folded back onto the
-# start, so the file loops without a gap or a click.
-song() {
+# start, so the file loops without a gap or a click. Leaves the loop in WORK/NAME/loop.wav.
+song_wav() {
   local name=$1 bar=$2 step=$3 padwave=$4 voice=$5
   shift 5
   local index=0 inputs=()
@@ -81,7 +82,34 @@ song() {
   sx "$full" "$WORK/$name/body.wav" trim 0 "$total"
   sx "$full" "$WORK/$name/tail.wav" trim "$total"
   sx -m -v 1 "$WORK/$name/body.wav" -v 1 "$WORK/$name/tail.wav" "$WORK/$name/loop.wav" trim 0 "$total" gain -n -3
-  mp3 "$WORK/$name/loop.wav" "$BGM/$name.mp3" 160
+}
+
+# song: song_wav, then the loop as BGM/NAME.mp3.
+song() {
+  song_wav "$@"
+  mp3 "$WORK/$1/loop.wav" "$BGM/$1.mp3" 160
+}
+
+# drums OUT BAR_SECONDS BARS HIT... : war drums, one bar's hits (in beats of a quarter bar) repeated for BARS
+# bars; a hit is a low skin thump with a slap of noise.
+drums() {
+  local out=$1 bar=$2 bars=$3
+  shift 3
+  local dir=$WORK/drums
+  mkdir -p "$dir"
+  sx -r $RATE -c 2 -n -b 16 "$dir/hit.wav" synth 0.35 sine 95-42 brownnoise remix 1v1,2v0.35 lowpass 700 fade 0 0.35 0.3
+  local inputs=() i=0
+  for b in $(seq 0 $((bars - 1))); do
+    for beat in "$@"; do
+      sx "$dir/hit.wav" "$dir/hit$i.wav" pad "$(awk -v b="$b" -v t="$beat" -v l="$bar" 'BEGIN { print b * l + t * l / 4 }')"
+      inputs+=(-v 1 "$dir/hit$i.wav")
+      i=$((i + 1))
+    done
+  done
+  local total
+  total=$(awk -v b="$bar" -v n="$bars" 'BEGIN { print b * n }')
+  sx -m "${inputs[@]}" "$dir/all.wav" channels 2 reverb 20 50 60 gain -n -6
+  sx "$dir/all.wav" "$out" pad 0 1 trim 0 "$total"
 }
 
 # --- music ---------------------------------------------------------------------------------------------
@@ -140,6 +168,23 @@ make_battle() {
     "G1 G1|G2 Bb2 D3|G2 G3 D3 G3 Bb3 G3 D3 G3 G2 G3 D3 G3 Bb3 G3 D3 G3" \
     "A1 A1|A2 C#3 E3|A2 A3 E3 A3 C#4 A3 E3 A3 A2 A3 E3 A3 C#4 A3 E3 A3" \
     "A1 A1|A2 C#3 E3 G3|A2 A3 E3 A3 C#4 A3 E3 A3 E3 A3 C#4 E4 G4 E4 C#4 A3"
+}
+
+# The battle on the beacon hill: E minor, war drums under a driving arpeggio, brighter where the relief is
+# hoped for (the G and D bars).
+make_battle_hill() {
+  song_wav battle_hill 1.5 0.09375 sawtooth pluck \
+    "E2 E2|E3 G3 B3|E3 B3 E4 B3 G3 B3 E4 G4 E3 B3 E4 B3 G3 B3 E4 B3" \
+    "C2 C2|C3 E3 G3|C3 G3 C4 G3 E3 G3 C4 E4 C3 G3 C4 G3 E3 G3 C4 G3" \
+    "D2 D2|D3 F#3 A3|D3 A3 D4 A3 F#3 A3 D4 F#4 D3 A3 D4 A3 F#3 A3 D4 A3" \
+    "B1 B1|B2 D#3 F#3|B2 F#3 B3 F#3 D#3 F#3 B3 D#4 B2 F#3 B3 F#3 D#4 F#4 B4 F#4" \
+    "E2 E2|E3 G3 B3|E3 B3 E4 B3 G3 B3 E4 G4 E3 B3 E4 B3 G3 B3 E4 B3" \
+    "G1 G1|G2 B2 D3|G2 D3 G3 D3 B2 D3 G3 B3 G2 D3 G3 D3 B3 D4 G4 D4" \
+    "D2 D2|D3 F#3 A3|D3 A3 D4 A3 F#3 A3 D4 F#4 D3 A3 D4 A3 F#4 A4 D5 A4" \
+    "B1 B1|B2 D#3 F#3 A3|B2 F#3 B3 F#3 D#3 F#3 B3 D#4 F#3 B3 D#4 F#4 A4 F#4 D#4 B3"
+  drums "$WORK/battle_hill/drums.wav" 1.5 8 0 1.5 2 3
+  sx -m -v 1 "$WORK/battle_hill/loop.wav" -v 0.9 "$WORK/battle_hill/drums.wav" "$WORK/battle_hill/mixed.wav" gain -n -3
+  mp3 "$WORK/battle_hill/mixed.wav" "$BGM/battle_hill.mp3" 160
 }
 
 # --- sound effects -------------------------------------------------------------------------------------
@@ -206,6 +251,13 @@ make_march() {
   mp3 "$fx/march.wav" "$SOUND/march.mp3"
 }
 
+# A war horn: two brassy voices a fifth apart swell, hold and fall away over the hills.
+make_horn() {
+  sx -r $RATE -c 2 -n -b 16 "$fx/horn.wav" synth 1.8 sawtooth 146.8 sawtooth 220 remix - lowpass 900 lowpass 1400 \
+    tremolo 5 12 fade t 0.25 1.8 0.7 channels 2 reverb 60 50 90 gain -n -3
+  mp3 "$fx/horn.wav" "$SOUND/horn.mp3"
+}
+
 # Interface click, kept as WAV.
 make_click() {
   sx -r $RATE -c 1 -n -b 16 "$SOUND/click.wav" synth 0.035 sine 1900 fade 0 0.035 0.03 gain -6
@@ -213,7 +265,7 @@ make_click() {
 
 # --- what to make ----------------------------------------------------------------------------------------
 
-PIECES=(op story_calm story_tension battle page door sword attack Ranged magic march click)
+PIECES=(op story_calm story_tension battle battle_hill page door sword attack Ranged magic march horn click)
 if [ $# -gt 0 ]; then
   for piece in "$@"; do
     [[ " ${PIECES[*]} " == *" $piece "* ]] || { echo "make_audio: no piece named $piece" >&2; exit 2; }

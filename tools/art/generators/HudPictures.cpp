@@ -1,6 +1,7 @@
 /// Paints the pictures of the battle HUD's command buttons:
 ///  - command-icons: one 64 x 64 badge per order, in columns (move, formation, no picture, then the skills
-///    attack, charge, volley, firebolt, ward, knight's vow, hold the line, rest, defence), and one row per
+///    attack, charge, volley, firebolt, ward, knight's vow, hold the line, rest, defence, war cry, heal,
+///    lookout), and one row per
 ///    button state: normal, highlighted (lit, gold halo), pushed (darker, pressed down a pixel) and disabled
 ///    (grey and dim). media/gui/Kestrion_CommandIcons.xml cuts it up, in the same order.
 ///  - info-banner: the band behind the battle's info caption, dark and see-through, fading out towards both
@@ -211,6 +212,63 @@ namespace
         c.paint(cross, hex(0xa8262a));
     }
 
+    void warCryMotif(Canvas& c, float n)
+    {
+        // A war horn, its call spreading in three arcs.
+        std::vector<Vec2> bend;
+        for (int i = 0; i <= 16; ++i)
+        {
+            const float t = i / 16.0f;
+            bend.push_back(Vec2(n * (0.2f + 0.42f * t), n * (0.66f - 0.2f * std::sin(t * Pi * 0.9f))));
+        }
+        Mask horn = shapeOf(Path::stroke(bend, n * 0.04f, n * 0.16f, false));
+        scenery::paintGold(c, horn, metal(n));
+        Mask calls(Size, Size);
+        for (int i = 0; i < 3; ++i)
+        {
+            std::vector<Vec2> arc;
+            const float r = n * (0.1f + 0.08f * i);
+            for (int k = 0; k <= 10; ++k)
+            {
+                const float a = -0.7f + 1.4f * k / 10.0f;
+                arc.push_back(Vec2(n * 0.66f + r * std::cos(a), n * 0.5f + r * std::sin(a)));
+            }
+            calls.fill(Path::stroke(arc, n * 0.025f, n * 0.025f, true));
+        }
+        glow(c, calls, hex(0xffd27a), n * 0.03f, 0.6f);
+        c.paint(calls, hex(0xfff0c8), 0.9f);
+    }
+
+    void healMotif(Canvas& c, float n)
+    {
+        // A cross of light over cupped motes.
+        Mask cross = shapeOf(Path::roundRect(n * 0.43f, n * 0.22f, n * 0.14f, n * 0.5f, n * 0.03f));
+        cross.fill(Path::roundRect(n * 0.25f, n * 0.4f, n * 0.5f, n * 0.14f, n * 0.03f));
+        glow(c, cross, hex(0x8af0b0), n * 0.1f, 0.9f);
+        c.paint(cross, [&](float, float y) { return mix(hex(0xffffff), hex(0x9ae8c0), y / n); });
+        Mask motes(Size, Size);
+        for (int i = 0; i < 5; ++i)
+            motes.fill(Path::circle(Vec2(n * (0.26f + 0.12f * i), n * (0.8f - 0.04f * (i % 2))), n * 0.025f));
+        c.paint(motes, hex(0xfff3b0), 0.9f);
+    }
+
+    void lookoutMotif(Canvas& c, float n)
+    {
+        // An open eye under the brim of a raised hand.
+        Mask eye = shapeOf(Path::smoothClosed({Vec2(n * 0.18f, n * 0.56f), Vec2(n * 0.5f, n * 0.36f),
+                                                Vec2(n * 0.82f, n * 0.56f), Vec2(n * 0.5f, n * 0.74f)}));
+        scenery::paintSilver(c, eye, metal(n));
+        Mask iris = shapeOf(Path::circle(Vec2(n * 0.5f, n * 0.55f), n * 0.12f));
+        c.paint(iris, [&](float x, float y) {
+            const float d = std::hypot(x - n * 0.5f, y - n * 0.55f) / (n * 0.12f);
+            return mix(hex(0x7fd0ff), hex(0x1a4a8a), clamp01(d));
+        });
+        c.paint(shapeOf(Path::circle(Vec2(n * 0.5f, n * 0.55f), n * 0.05f)), hex(0x0a0f18));
+        Mask brim = shapeOf(Path::stroke({Vec2(n * 0.2f, n * 0.3f), Vec2(n * 0.5f, n * 0.2f), Vec2(n * 0.8f, n * 0.3f)},
+                                         n * 0.05f, n * 0.05f, true));
+        scenery::paintGold(c, brim, metal(n));
+    }
+
     Canvas stateOf(const Canvas& icon, int state)
     {
         Canvas out(Icon, Icon);
@@ -256,7 +314,9 @@ namespace
             {chargeMotif, redTop, redBottom},          {volleyMotif, redTop, redBottom},
             {fireboltMotif, redTop, redBottom},        {wardMotif, greenTop, greenBottom},
             {knightVowMotif, greenTop, greenBottom},   {holdTheLineMotif, greenTop, greenBottom},
-            {restMotif, greenTop, greenBottom},        {defenceMotif, greenTop, greenBottom}};
+            {restMotif, greenTop, greenBottom},        {defenceMotif, greenTop, greenBottom},
+            {warCryMotif, redTop, redBottom},          {healMotif, greenTop, greenBottom},
+            {lookoutMotif, blueTop, blueBottom}};
         Canvas sheet(Icon * static_cast<int>(icons.size()), Icon * 4);
         for (size_t i = 0; i < icons.size(); ++i)
         {
