@@ -35,13 +35,15 @@ public:
     virtual CutScene* makeEffect(int modelId, int figures, const std::string& particleTemplate,
                                  const std::string& sound, unsigned int durationMs) = 0;
     virtual CutScene* makeFormation(int modelId, int formation) = 0;
+    /// The position's height counts from the ground there: 0 plays the effect on the ground, a hill's included.
     virtual CutScene* makeMapParticle(const Point& position, float fadeSeconds, const std::string& particleTemplate,
                                       const std::string& sound) = 0;
     /// path: cells (x, y), each one step from the one before, the first one step from the start cell.
     virtual CutScene* makeMove(int modelId, const std::vector<std::pair<float, float>>& path, int startX,
                                int startY) = 0;
-    /// name: a mesh (mode 0, with a trail; "NoMesh" for the trail alone) or a particle template (mode 1);
-    /// "none" flies nothing visible.
+    /// from: a world position (a figure's, which stands on the ground already); to: its height counts from the
+    /// ground there, so 0 lands on the ground, a hill's included. name: a mesh (mode 0, with a trail; "NoMesh"
+    /// for the trail alone) or a particle template (mode 1); "none" flies nothing visible.
     virtual CutScene* makeRanged(const Point& from, const Point& to, const std::string& name, int mode) = 0;
     virtual CutScene* makeShowValue(int modelId, const std::string& text, float red, float green, float blue,
                                     float alpha) = 0;

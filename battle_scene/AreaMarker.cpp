@@ -58,21 +58,14 @@ void AreaMarker::build(const std::string& material)
     node = manager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
     object = manager->createManualObject();
     object->begin(material, Ogre::RenderOperation::OT_TRIANGLE_LIST, Ogre::RGN_DEFAULT);
-    // A trailing value without its partner is no cell.
+    // A trailing value without its partner is no cell. Neighbouring cells share their corners' heights.
     for (std::size_t i = 0; i + 1 < cells.size(); i += 2)
-    {
-        const float x0 = GridGeometry::cellLow(cells[i], size);
-        const float z0 = GridGeometry::cellLow(cells[i + 1], size);
-        const float x1 = x0 + GridGeometry::CellSize;
-        const float z1 = z0 + GridGeometry::CellSize;
-        const float corners[6][2] = {{x0, z0}, {x1, z1}, {x1, z0}, {x1, z1}, {x0, z0}, {x0, z1}};
-        for (const auto& c : corners)
+        for (const GridGeometry::QuadCorner& c : GridGeometry::cellQuad(cells[i], cells[i + 1], size))
         {
-            object->position(c[0], terrain.getHeight(c[0], c[1]) + kLift, c[1]);
+            object->position(c.x, terrain.getCornerHeight(c.cornerX, c.cornerY) + kLift, c.z);
             object->colour(Ogre::ColourValue(1, 1, 1, 1));
             object->normal(0, 1, 0);
         }
-    }
     object->end();
     node->attachObject(object);
 }

@@ -11,6 +11,7 @@
 #include "battle_scene/CameraController.h"
 #include "battle_scene/GUIBattle.h"
 #include "battle_scene/GUIDeployWindows.h"
+#include "battle_scene/GUISquadWindows.h"
 #include "battle_scene/SquadModel.h"
 #include "battle_scene/SquadModelManager.h"
 #include "battle_scene/Terrain.h"
@@ -56,8 +57,11 @@ BattleDeployState::BattleDeployState()
             panel->fillSquadList(names);
         }
     }
-    if (GUISubWindows* panel = squadWindow())
+    if (GUISquadWindows* panel = squadWindow())
+    {
+        panel->setSquad(nullptr);
         panel->hide();
+    }
     deployArea = std::make_unique<AreaMarker>(DeployAreaPath, DeployAreaMaterial);
 }
 
@@ -68,8 +72,11 @@ BattleDeployState::~BattleDeployState()
         panel->setDeployState(nullptr);
         panel->hide();
     }
-    if (GUISubWindows* panel = squadWindow())
+    if (GUISquadWindows* panel = squadWindow())
+    {
+        panel->setSquad(nullptr);
         panel->hide();
+    }
     if (InputControl* input = inputControl())
         input->popListener(this);
     deployArea.reset();
@@ -88,10 +95,10 @@ GUIDeployWindows* BattleDeployState::deployWindow()
     return hud == nullptr ? nullptr : hud->findPanel<GUIDeployWindows>("DeployWindow");
 }
 
-GUISubWindows* BattleDeployState::squadWindow()
+GUISquadWindows* BattleDeployState::squadWindow()
 {
     GUIBattle* hud = battleHud();
-    return hud == nullptr ? nullptr : hud->findSubWindow("SquadWindow");
+    return hud == nullptr ? nullptr : hud->findPanel<GUISquadWindows>("SquadWindow");
 }
 
 GUIMenuWindow* BattleDeployState::systemMenu()
@@ -114,8 +121,11 @@ void BattleDeployState::selectSquad(unsigned int row)
         return;
     selectedSquad = squadManager.reserveSquads[row].get();
     selectedRow = static_cast<int>(row);
-    if (GUISubWindows* panel = squadWindow())
-        panel->show("");
+    if (GUISquadWindows* panel = squadWindow())
+    {
+        panel->setSquad(selectedSquad);
+        panel->showAndRefresh();
+    }
 }
 
 void BattleDeployState::placeSelectedSquad(int x, int y)
@@ -133,6 +143,9 @@ void BattleDeployState::placeSelectedSquad(int x, int y)
         if (squadManager.allReservePlaced())
             panel->getConfirmButton()->setEnabled(true);
     }
+    // The panel showed the squad where it waited, off the map.
+    if (GUISquadWindows* panel = squadWindow())
+        panel->refresh();
 }
 
 void BattleDeployState::turnSelectedSquad(int x, int y)
@@ -146,6 +159,8 @@ void BattleDeployState::turnSelectedSquad(int x, int y)
     selectedSquad->setDirection(direction);
     if (SquadModel* model = modelOf(*selectedSquad))
         model->setDirection(static_cast<int>(direction));
+    if (GUISquadWindows* panel = squadWindow())
+        panel->refresh();
 }
 
 void BattleDeployState::finishDeploy()

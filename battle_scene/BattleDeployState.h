@@ -11,14 +11,15 @@ class CameraController;
 class GUIBattle;
 class GUIDeployWindows;
 class GUIMenuWindow;
-class GUISubWindows;
+class GUISquadWindows;
 class Squad;
 class SquadManager;
 
 /// The player places the squads the story brought (the reserve) on the cells of the map's deploy area, shown
 /// in blue: a squad picked in the deploy panel's list goes to the cell clicked with the left button and turns
 /// toward the one clicked with the right. Once every squad stands, the panel's confirm button hands the battle
-/// to the turn rotation and fires the "FinishDeploy" triggers. Escape opens the system menu, without saving.
+/// to the turn rotation and fires the "FinishDeploy" triggers. The squad panel shows the picked squad, where it
+/// stands and how it faces. Escape opens the system menu, without saving.
 ///
 /// It takes the mouse and the keyboard for its lifetime and pans the camera at the window's edges.
 class BattleDeployState : public SubBattleState, public InputListener, public DeployCommands
@@ -64,7 +65,7 @@ private:
     /// program ends in the middle of deployment.
     static GUIBattle* battleHud();
     static GUIDeployWindows* deployWindow();
-    static GUISubWindows* squadWindow();
+    static GUISquadWindows* squadWindow();
     static GUIMenuWindow* systemMenu();
 
     CameraController* camera;

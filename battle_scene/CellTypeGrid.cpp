@@ -17,6 +17,13 @@ void CellTypeGrid::read(int mapSize, const Reader& terrainType, const Reader& gr
         }
 }
 
+void CellTypeGrid::clear()
+{
+    size = 0;
+    terrainTypes.clear();
+    groundTypes.clear();
+}
+
 int CellTypeGrid::indexOf(int x, int y) const
 {
     x = std::clamp(x, 0, size - 1);

@@ -17,6 +17,9 @@ public:
     /// Reads every cell of a size x size map, row after row.
     void read(int size, const Reader& terrainType, const Reader& groundType);
 
+    /// Forgets the map: every read answers -1 again.
+    void clear();
+
     int getSize() const { return size; }
     /// The cell's terrain type, coordinates clamped into the map; -1 when there is no map.
     int terrain(int x, int y) const;

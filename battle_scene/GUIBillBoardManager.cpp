@@ -1,7 +1,6 @@
 #include "battle_scene/GUIBillBoardManager.h"
 
 #include "battle_scene/BillBoardLayout.h"
-#include "battle_scene/GUIBillBoard.h"
 #include "core/Core.h"
 
 #include <MyGUI_Gui.h>
@@ -39,11 +38,11 @@ GUIBillBoardManager::GUIBillBoardManager(Ogre::Camera* camera) : camera(camera),
 
 GUIBillBoardManager::~GUIBillBoardManager()
 {
-    // After the game's shutdown the GUI that held the billboards' widgets is gone, and so is what they were.
+    // After the game's shutdown the GUI that held the billboards' widgets is gone, and so is what they were:
+    // a billboard deleted now would reach into it.
     if (MyGUI::Gui::getInstancePtr() == nullptr)
-        return;
-    for (GUIBillBoard* billboard : billboards)
-        delete billboard;
+        for (std::unique_ptr<GUIBillBoard>& billboard : billboards)
+            billboard.release();
 }
 
 void GUIBillBoardManager::update(int elapsedMs)
@@ -51,7 +50,7 @@ void GUIBillBoardManager::update(int elapsedMs)
     if (billboards.empty())
         return;
     const Ogre::Matrix4 screen = BillBoardLayout::screenMatrix(camera->getProjectionMatrix(), camera->getViewMatrix());
-    for (GUIBillBoard* billboard : billboards)
+    for (const std::unique_ptr<GUIBillBoard>& billboard : billboards)
     {
         const Ogre::Vector2 corner =
             BillBoardLayout::corner(screen, billboard->getWorldPosition(), windowWidth, windowHeight);
@@ -70,9 +69,8 @@ void GUIBillBoardManager::update(int elapsedMs)
 
 void GUIBillBoardManager::remove(GUIBillBoard* billboard)
 {
-    auto found = std::find(billboards.begin(), billboards.end(), billboard);
-    if (found == billboards.end())
-        return;
-    billboards.erase(found);
-    delete billboard;
+    auto found = std::find_if(billboards.begin(), billboards.end(),
+                              [billboard](const std::unique_ptr<GUIBillBoard>& kept) { return kept.get() == billboard; });
+    if (found != billboards.end())
+        billboards.erase(found);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "battle_scene/GUIBillBoard.h"
 #include "core/VxSingleton.h"
 
 #include <OgrePrerequisites.h>
 
+#include <memory>
 #include <vector>
-
-class GUIBillBoard;
 
 /// Keeps every billboard of the battle and places them over their followed points once a frame: a
 /// billboard whose corner falls outside the window is hidden, the others are shown, faded toward the
@@ -23,13 +23,26 @@ public:
 
     void update(int elapsedMs);
 
+    /// Takes a new billboard into the manager's keeping, at the end of the list; the billboard, for its maker
+    /// to fill and to hand back to remove when it is done with it.
+    template <class Board>
+    Board* add(std::unique_ptr<Board> billboard)
+    {
+        Board* kept = billboard.get();
+        billboards.push_back(std::move(billboard));
+        return kept;
+    }
+
     /// Deletes the billboard and takes it off the list; one that is not listed is left alone.
     void remove(GUIBillBoard* billboard);
 
-    /// Every live billboard, in the order appended; the owner of a new billboard appends it here, and the
-    /// manager deletes it.
-    std::vector<GUIBillBoard*> billboards;
+    /// Every live billboard, in the order added.
+    const std::vector<std::unique_ptr<GUIBillBoard>>& getBillboards() const { return billboards; }
+
     Ogre::Camera* camera;
     int windowWidth;
     int windowHeight;
+
+private:
+    std::vector<std::unique_ptr<GUIBillBoard>> billboards;
 };

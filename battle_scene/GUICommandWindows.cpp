@@ -2,9 +2,9 @@
 
 #include "battle/PlayerCommands.h"
 #include "battle/Squad.h"
+#include "battle_scene/HudData.h"
 #include "battle_scene/HudText.h"
 #include "core/DataLib.h"
-#include "core/StringTable.h"
 #include "states/GameStateChangeGuard.h"
 
 #include <MyGUI_Button.h>
@@ -25,27 +25,6 @@ namespace
     const FormationButton formationButtons[] = {{"line", 0, "FormationLineButton"},
                                                 {"circular", 1, "FormationCircButton"},
                                                 {"loose", 2, "FormationLoosButton"}};
-
-    std::string text(const std::string& key) { return StringTable::getSingleton().getString(key); }
-
-    // A value the store cannot give reads as 0 or empty (the store has logged it); the button still shows.
-    int readInt(const std::string& path)
-    {
-        int value = 0;
-        return DataLib::getSingleton().getInt(path, value) ? value : 0;
-    }
-
-    float readFloat(const std::string& path)
-    {
-        float value = 0.0f;
-        return DataLib::getSingleton().getFloat(path, value) ? value : 0.0f;
-    }
-
-    std::string readString(const std::string& path)
-    {
-        std::string value;
-        return DataLib::getSingleton().getString(path, value) ? value : std::string();
-    }
 }
 
 GUICommandWindows::GUICommandWindows(MyGUI::Window* window, int width, int height)
@@ -85,17 +64,17 @@ void GUICommandWindows::setSquad(Squad* selected)
 void GUICommandWindows::fill(const Squad& selected)
 {
     const float ap = selected.getActionPoint();
-    apLabel->setCaption(HudText::format(text("APLabel"), static_cast<int>(ap)));
+    apLabel->setCaption(HudText::format(HudData::text("APLabel"), static_cast<int>(ap)));
 
     MyGUI::Button* move = skillButtons[0];
     move->setVisible(true);
-    move->setCaption(text("Move"));
+    move->setCaption(HudData::text("Move"));
     move->setImageResource("Move");
     move->setEnabled(true);
     commands[0] = "move";
 
     int k = 1;
-    if (readInt(selected.getDataPath() + "/Type") == 0)
+    if (HudData::readInt(selected.getDataPath() + "/Type") == 0)
         k = addFormationButtons(selected, ap, k);
     k = addSkillButtons(selected, ap, k);
     for (; k < ButtonCount; ++k)
@@ -108,7 +87,7 @@ void GUICommandWindows::fill(const Squad& selected)
 int GUICommandWindows::addFormationButtons(const Squad& selected, float ap, int k)
 {
     const float cost = selected.getApSurcharge(0) + 2.0f;
-    const int current = readInt(selected.getDataPath() + "/Formation");
+    const int current = HudData::readInt(selected.getDataPath() + "/Formation");
     for (const FormationButton& formation : formationButtons)
     {
         if (formation.formation == current || k >= ButtonCount)
@@ -116,7 +95,7 @@ int GUICommandWindows::addFormationButtons(const Squad& selected, float ap, int 
         MyGUI::Button* button = skillButtons[k];
         button->setVisible(true);
         button->setImageResource("Defence");
-        button->setCaption(HudText::format(text(formation.captionKey), cost));
+        button->setCaption(HudText::format(HudData::text(formation.captionKey), cost));
         button->setEnabled(cost <= ap);
         commands[k] = formation.command;
         ++k;
@@ -133,13 +112,13 @@ int GUICommandWindows::addSkillButtons(const Squad& selected, float ap, int k)
             break;
         const std::string skillPath = "StaticData/SkillData/" + id;
         // Passive skills act through their modifiers and give no order.
-        if (readInt(skillPath + "/Type") == 0)
+        if (HudData::readInt(skillPath + "/Type") == 0)
             continue;
         MyGUI::Button* button = skillButtons[k];
         button->setVisible(true);
-        const std::string name = readString(skillPath + "/Name");
-        const int cooldown = readInt(tablePath + "/" + id + "/CoolDown");
-        const std::string icon = readString(skillPath + "/Icon");
+        const std::string name = HudData::readString(skillPath + "/Name");
+        const int cooldown = HudData::readInt(tablePath + "/" + id + "/CoolDown");
+        const std::string icon = HudData::readString(skillPath + "/Icon");
         button->setImageResource(icon == "none" ? std::string("None") : icon);
         // A button that cannot be used carries no order, not the one an earlier squad left on it.
         commands[k] = "none";
@@ -150,8 +129,8 @@ int GUICommandWindows::addSkillButtons(const Squad& selected, float ap, int k)
         }
         else
         {
-            const int apType = readInt(skillPath + "/APType");
-            const float apCost = readFloat(skillPath + "/APCost");
+            const int apType = HudData::readInt(skillPath + "/APType");
+            const float apCost = HudData::readFloat(skillPath + "/APCost");
             float cost = 0.0f;
             if (apType == 2)
             {

@@ -36,7 +36,7 @@ void GUISquadValueBillBoard::show(const std::string& argument) { valueText->setV
 
 void GUISquadValueBillBoard::hide() { valueText->setVisible(false); }
 
-void GUISquadValueBillBoard::showValue(const std::string& text, const MyGUI::Colour& colour)
+unsigned int GUISquadValueBillBoard::showValue(const std::string& text, const MyGUI::Colour& colour)
 {
     valueText->setCaption(MyGUI::UString(text));
     valueText->setTextColour(colour);
@@ -44,6 +44,7 @@ void GUISquadValueBillBoard::showValue(const std::string& text, const MyGUI::Col
     valueText->setAlpha(1.0f);
     rise = 0.0f;
     active = true;
+    return ++showings;
 }
 
 void GUISquadValueBillBoard::hideValue()
@@ -52,4 +53,10 @@ void GUISquadValueBillBoard::hideValue()
     active = false;
     valueText->setVisible(false);
     valueText->setCaption("");
+}
+
+void GUISquadValueBillBoard::hideValue(unsigned int showing)
+{
+    if (showing != 0 && showing == showings)
+        hideValue();
 }

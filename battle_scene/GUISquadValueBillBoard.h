@@ -27,9 +27,12 @@ public:
     void show(const std::string& argument) override;
     void hide() override;
 
-    /// Shows the text from the bottom of its climb at full opacity (restarting one that rises).
-    void showValue(const std::string& text, const MyGUI::Colour& colour);
+    /// Shows the text from the bottom of its climb at full opacity (restarting one that rises). The number of
+    /// this showing, counted from 1, lets its shower take down its own value and no later one.
+    unsigned int showValue(const std::string& text, const MyGUI::Colour& colour);
     void hideValue();
+    /// hideValue while the value of that showing is the one shown (nothing once another replaced it).
+    void hideValue(unsigned int showing);
 
     Ogre::Node* followedNode;
     MyGUI::TextBox* valueText = nullptr;
@@ -37,4 +40,6 @@ public:
     float rise = 0.0f;
     bool active = false;
     FrameTimer* frameTimer;
+    /// The number of the last showValue; 0 before the first.
+    unsigned int showings = 0;
 };

@@ -1,14 +1,24 @@
 #pragma once
 
-#include "battle_scene/GUISubWindows.h"
+#include "battle_scene/GUISquadInfoWindows.h"
 
-/// The target panel: the squad the player's side sees on the cell under the mouse.
-/// Its window "TargetWindow" shows and hides with the HUD; the cells under the mouse pass on to the panels after it.
-class GUITargetWindows : public GUISubWindows
+/// The target panel "TargetWindow" in the bottom-right corner: the squad on the cell under the mouse, while
+/// the player's side sees it; hidden otherwise. It changes only when the mouse enters another cell, or when
+/// the player's turn refreshes it after an order.
+class GUITargetWindows : public GUISquadInfoWindows
 {
 public:
-    GUITargetWindows(MyGUI::Window* window, int width, int height) : GUISubWindows(window, width, height) {}
+    GUITargetWindows(MyGUI::Window* window, int width, int height);
 
-    bool onCellHover(int, int) override { return false; }
+    /// Shows the squad the player's side sees on the cell, or hides the panel; the same cell again changes
+    /// nothing. The offer goes on to the next panel.
+    bool onCellHover(int gridX, int gridY) override;
     std::string getName() const override { return "TargetWindow"; }
+
+    int getLastX() const { return lastX; }
+    int getLastY() const { return lastY; }
+
+private:
+    int lastX;
+    int lastY;
 };

@@ -35,6 +35,20 @@ std::vector<GridGeometry::Line> GridGeometry::gridLines(int mapSize, const std::
     return lines;
 }
 
+std::array<GridGeometry::QuadCorner, 6> GridGeometry::cellQuad(int x, int y, int mapSize)
+{
+    const float x0 = cellLow(x, mapSize);
+    const float z0 = cellLow(y, mapSize);
+    const float x1 = x0 + CellSize;
+    const float z1 = z0 + CellSize;
+    return {{{x0, z0, x, y, 0.0f, 0.0f},
+             {x1, z1, x + 1, y + 1, 1.0f, 1.0f},
+             {x1, z0, x + 1, y, 1.0f, 0.0f},
+             {x1, z1, x + 1, y + 1, 1.0f, 1.0f},
+             {x0, z0, x, y, 0.0f, 0.0f},
+             {x0, z1, x, y + 1, 0.0f, 1.0f}}};
+}
+
 std::vector<GridGeometry::Cell> GridGeometry::waterCells(const CellTypeGrid& cells)
 {
     std::vector<Cell> water;

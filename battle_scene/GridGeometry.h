@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,15 @@ public:
         bool operator==(const Cell& other) const { return x == other.x && y == other.y; }
     };
 
+    /// One corner of the quad over a cell: where it lies in the world, which corner of the grid it is (the
+    /// low corner of cell (x, y) is corner (x, y)), and its texture coordinate over the cell.
+    struct QuadCorner
+    {
+        float x, z;
+        int cornerX, cornerY;
+        float u, v;
+    };
+
     static int tileCount(int mapSize) { return mapSize + 13; }
     /// Whether the terrain can draw a map of this side: 1 .. MaxMapSize.
     static bool isSupportedSize(int mapSize) { return mapSize >= 1 && mapSize <= MaxMapSize; }
@@ -43,6 +53,18 @@ public:
     {
         return static_cast<int>((world + mapSize * CellSize * 0.5f) / CellSize);
     }
+
+    /// Whether a world x (or z) lies over the map: from its low edge, -N * 12, up to but not including its
+    /// high edge, N * 12.
+    static bool onMap(float world, int mapSize)
+    {
+        const float half = mapSize * CellSize * 0.5f;
+        return world >= -half && world < half;
+    }
+
+    /// The two triangles that cover a cell, facing up, as six corners: (x0, z0), (x1, z1), (x1, z0), then
+    /// (x1, z1), (x0, z0), (x0, z1). The water and the markers lay their quads this way.
+    static std::array<QuadCorner, 6> cellQuad(int x, int y, int mapSize);
 
     /// The borders of the passable cells, each once: a cell draws its east and south borders, and its north
     /// and west ones where the neighbour there is impassable or off the map. Cells are visited row after

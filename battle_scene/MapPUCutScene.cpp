@@ -28,7 +28,6 @@ MapPUCutScene::MapPUCutScene(const Ogre::Vector3& position, float fadeSeconds, c
 MapPUCutScene::~MapPUCutScene()
 {
     Core& core = Core::getSingleton();
-    particleSystem->detach();
     core.destroyParticleSystem(particleSystem);
     core.sceneManager->destroySceneNode(node);
 }

@@ -19,7 +19,6 @@ RangedCutScene::RangedCutScene(const Ogre::Vector3& from, const Ogre::Vector3& t
     : from(from), to(to), lastPosition(from), sceneManager(Core::getSingleton().sceneManager)
 {
     node = sceneManager->getRootSceneNode()->createChildSceneNode();
-    node->setDirection(from - to, Ogre::Node::TS_LOCAL, Ogre::Vector3::NEGATIVE_UNIT_Z);
     node->setPosition(from);
 
     const float distance = from.distance(to);
@@ -28,6 +27,8 @@ RangedCutScene::RangedCutScene(const Ogre::Vector3& from, const Ogre::Vector3& t
     spline.addPoint(from);
     spline.addPoint((from + to) * 0.5f + Ogre::Vector3(0.0f, distance * 0.25f, 0.0f));
     spline.addPoint(to);
+    // Ready to leave: the nose up the arc's first stretch.
+    pointNose(spline.interpolate(StartStretch) - from);
 
     if (name == "none")
         return;
@@ -101,9 +102,15 @@ void RangedCutScene::update(unsigned int elapsedMs)
     // A flight shorter than a frame's worth of distance has no time to divide: it has arrived.
     const Ogre::Vector3 p = duration == 0 ? to : spline.interpolate(static_cast<float>(getElapsed()) / duration);
     node->setPosition(p);
-    if (p != lastPosition)
-        node->setDirection(p - lastPosition, Ogre::Node::TS_LOCAL, Ogre::Vector3::NEGATIVE_UNIT_Z);
+    pointNose(p - lastPosition);
     lastPosition = p;
+}
+
+void RangedCutScene::pointNose(const Ogre::Vector3& along)
+{
+    // In the world's terms: a turn relative to the node's own axes would add up frame after frame.
+    if (along != Ogre::Vector3::ZERO)
+        node->setDirection(along, Ogre::Node::TS_WORLD, Ogre::Vector3::NEGATIVE_UNIT_Z);
 }
 
 void RangedCutScene::cleanUp()
@@ -121,7 +128,6 @@ void RangedCutScene::cleanUp()
     }
     if (particleSystem != nullptr)
     {
-        particleSystem->stop();
         Core::getSingleton().destroyParticleSystem(particleSystem);
         particleSystem = nullptr;
     }

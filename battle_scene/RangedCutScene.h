@@ -15,12 +15,15 @@ namespace platform
 
 /// A projectile flying in an arc from one point to another: a mesh with a light trail behind it (mode 0;
 /// "NoMesh" flies the trail alone) or a particle system (mode 1); "none" flies nothing to see. It takes
-/// 30 ms a world unit and rises a quarter of the distance above the midpoint.
+/// 30 ms a world unit and rises a quarter of the distance above the midpoint. Its nose (the mesh's -z) points
+/// along the flight: up the arc's first stretch before it leaves, then along each frame's move.
 class RangedCutScene : public CutScene
 {
 public:
     static constexpr unsigned int MsPerUnit = 30;
     static constexpr const char* TrailMaterial = "Examples/LightRibbonTrail";
+    /// The share of the arc whose direction the nose takes before the flight begins.
+    static constexpr float StartStretch = 0.01f;
 
     RangedCutScene(const Ogre::Vector3& from, const Ogre::Vector3& to, const std::string& name, int mode);
     ~RangedCutScene() override;
@@ -39,6 +42,8 @@ public:
 private:
     /// Takes everything off the scene; once.
     void cleanUp();
+    /// Turns the nose along a direction in the world; no turn for none.
+    void pointNose(const Ogre::Vector3& along);
 
     Ogre::Vector3 from;
     Ogre::Vector3 to;

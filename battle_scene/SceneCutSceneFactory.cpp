@@ -15,6 +15,7 @@
 #include "battle_scene/SquadModel.h"
 #include "battle_scene/SquadModelManager.h"
 #include "battle_scene/SquadStateCutScene.h"
+#include "battle_scene/Terrain.h"
 #include "battle_scene/UnitModel.h"
 #include "battle_scene/WeapenCutScene.h"
 
@@ -30,6 +31,13 @@ namespace
     Ogre::Vector3 vector(const CutSceneFactory::Point& p) { return Ogre::Vector3(p.x, p.y, p.z); }
 
     CutSceneFactory::Point point(const Ogre::Vector3& v) { return {v.x, v.y, v.z}; }
+
+    /// A point whose height the rules count from the ground (they know no heights), where the scene has it.
+    Ogre::Vector3 overGround(const CutSceneFactory::Point& p)
+    {
+        const float ground = Terrain::exists() ? Terrain::getSingleton().getHeight(p.x, p.z) : 0.0f;
+        return Ogre::Vector3(p.x, p.y + ground, p.z);
+    }
 
     /// A link on a squad's model, or null when the model id has none.
     template <class Link, class... Arguments>
@@ -78,7 +86,7 @@ CutScene* SceneCutSceneFactory::makeFormation(int modelId, int formation)
 CutScene* SceneCutSceneFactory::makeMapParticle(const Point& position, float fadeSeconds,
                                                 const std::string& particleTemplate, const std::string& sound)
 {
-    return new MapPUCutScene(vector(position), fadeSeconds, particleTemplate, sound);
+    return new MapPUCutScene(overGround(position), fadeSeconds, particleTemplate, sound);
 }
 
 CutScene* SceneCutSceneFactory::makeMove(int modelId, const std::vector<std::pair<float, float>>& path, int startX,
@@ -89,7 +97,7 @@ CutScene* SceneCutSceneFactory::makeMove(int modelId, const std::vector<std::pai
 
 CutScene* SceneCutSceneFactory::makeRanged(const Point& from, const Point& to, const std::string& name, int mode)
 {
-    return new RangedCutScene(vector(from), vector(to), name, mode);
+    return new RangedCutScene(vector(from), overGround(to), name, mode);
 }
 
 CutScene* SceneCutSceneFactory::makeShowValue(int modelId, const std::string& text, float red, float green,

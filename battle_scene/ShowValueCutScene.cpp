@@ -11,8 +11,9 @@ ShowValueCutScene::ShowValueCutScene(int modelId, const std::string& text, float
     duration = ShowMs;
 }
 
-ShowValueCutScene::~ShowValueCutScene() { model->valueBoard->hideValue(); }
+// Another chain may be raising a value over the same squad by now: only this link's own value is taken down.
+ShowValueCutScene::~ShowValueCutScene() { model->valueBoard->hideValue(showing); }
 
-void ShowValueCutScene::onStart() { model->showValue(text, red, green, blue); }
+void ShowValueCutScene::onStart() { showing = model->showValue(text, red, green, blue); }
 
-void ShowValueCutScene::onEnd() { model->valueBoard->hideValue(); }
+void ShowValueCutScene::onEnd() { model->valueBoard->hideValue(showing); }

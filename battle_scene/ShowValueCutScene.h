@@ -4,7 +4,8 @@
 
 #include <string>
 
-/// A number or a word rising over a squad (losses, a heal) for two seconds.
+/// A number or a word rising over a squad (losses, a heal) for two seconds. Its end takes down its own value
+/// only, never one that another chain showed over the squad since.
 class ShowValueCutScene : public ModelCutScene
 {
 public:
@@ -23,4 +24,6 @@ private:
     float red;
     float green;
     float blue;
+    /// The value board's number of this link's showing; 0 until it showed.
+    unsigned int showing = 0;
 };

@@ -156,7 +156,7 @@ void SquadModel::readWeapons(const std::string& recordPath)
 void SquadModel::makeBillboards(const std::string& recordPath)
 {
     GUIBillBoardManager& billboards = GUIBillBoardManager::getSingleton();
-    nameBoard = new GUISquadBillBoard(leader->node);
+    nameBoard = billboards.add(std::make_unique<GUISquadBillBoard>(leader->node));
     displayName = readString(recordPath + "/Name");
     const int troopType = readInt(recordPath + "/SquadType");
     const std::string relation =
@@ -182,10 +182,7 @@ void SquadModel::makeBillboards(const std::string& recordPath)
     }
     nameBoard->setName(displayName, name);
     nameBoard->setTroopIcon(troopType);
-    billboards.billboards.push_back(nameBoard);
-
-    valueBoard = new GUISquadValueBillBoard(leader->node);
-    billboards.billboards.push_back(valueBoard);
+    valueBoard = billboards.add(std::make_unique<GUISquadValueBillBoard>(leader->node));
 }
 
 void SquadModel::startRecordParticles(const std::string& recordPath)
@@ -391,7 +388,7 @@ void SquadModel::setWalking(bool walking)
 bool SquadModel::setVisible(bool show)
 {
     for (UnitModel* figure : allFigures())
-        figure->node->setVisible(show, true);
+        figure->setVisible(show);
     nameBoard->visible = show;
     visible = show;
     return show;
@@ -405,9 +402,9 @@ std::vector<Ogre::Vector3> SquadModel::getSoldierPositions() const
     return positions;
 }
 
-void SquadModel::showValue(const std::string& text, float red, float green, float blue)
+unsigned int SquadModel::showValue(const std::string& text, float red, float green, float blue)
 {
-    valueBoard->showValue(text, MyGUI::Colour(red, green, blue, 1.0f));
+    return valueBoard->showValue(text, MyGUI::Colour(red, green, blue, 1.0f));
 }
 
 bool SquadModel::walkPath(const std::map<int, Ogre::Vector3>& positions,
@@ -483,6 +480,20 @@ void SquadModel::endSquadAnimation()
     if (leader != nullptr)
         leader->endWalk();
     setWalking(false);
+}
+
+void SquadModel::finishSquadAnimation()
+{
+    if (squadAnimationState == nullptr)
+        return;
+    squadAnimationState->setTimePosition(squadAnimationState->getLength());
+    NodeAnimation::apply(squadAnimation, squadAnimationState);
+    endSquadAnimation();
+    if (formationMoving)
+    {
+        blendToBase(3);
+        formationMoving = false;
+    }
 }
 
 void SquadModel::stepAll(int toward, const Ogre::Vector3& push)
@@ -650,14 +661,7 @@ void SquadModel::update(unsigned int elapsedMs)
     if (squadAnimationState != nullptr)
     {
         if (squadAnimationState->getTimePosition() >= squadAnimationState->getLength())
-        {
-            endSquadAnimation();
-            if (formationMoving)
-            {
-                blendToBase(3);
-                formationMoving = false;
-            }
-        }
+            finishSquadAnimation();
         else
         {
             squadAnimationState->addTime(elapsedMs / 1000.0f);

@@ -64,7 +64,8 @@ public:
     void setWalking(bool walking);
     bool setVisible(bool visible);
     std::vector<Ogre::Vector3> getSoldierPositions() const;
-    void showValue(const std::string& text, float red, float green, float blue);
+    /// The value board's number of this showing (GUISquadValueBillBoard::showValue).
+    unsigned int showValue(const std::string& text, float red, float green, float blue);
 
     /// The squad walks a path of cell centres (keyed by step), 1.5 s a step, while its node already stands
     /// on the last. False for an empty path; otherwise whether the walking sound started ("none" starts
@@ -73,6 +74,9 @@ public:
                   const std::map<int, int>& directions);
     /// Ends the squad's animation and every figure's walk at once.
     void endSquadAnimation();
+    /// Takes a running squad animation to its end at once: the figures stand where it leads, then it ends, and
+    /// after a formation change the figures fade back to their base animation. Nothing when none runs.
+    void finishSquadAnimation();
     /// A step of 5 units toward a direction, facing it (0.75 s).
     void pushBack(int direction);
     /// Back into formation on the squad's cell, facing its direction.

@@ -13,6 +13,9 @@
 
 #include <Ogre.h>
 
+#include <cmath>
+#include <limits>
+
 
 namespace
 {
@@ -126,6 +129,8 @@ void Terrain::forgetScene()
     reflectionTarget = nullptr;
     shadowTarget = nullptr;
     depthSchemeListening = false;
+    cells.clear();
+    cornerHeights.clear();
     picker->forgetMeshes();
 }
 
@@ -175,6 +180,7 @@ bool Terrain::build()
     cells.read(
         size, [this](int x, int y) { return battleMap->getTerrainType(x, y); },
         [this](int x, int y) { return battleMap->getGroundType(x, y); });
+    cornerHeights.assign(static_cast<std::size_t>(size + 1) * (size + 1), std::numeric_limits<float>::quiet_NaN());
 
     Ogre::SceneManager& manager = scene();
     manager.setSkyBox(true, "SkyBox", 200, true, Ogre::Quaternion::IDENTITY, Ogre::RGN_DEFAULT);
@@ -392,21 +398,13 @@ void Terrain::createWater()
     waterObject->begin("ReflectionWater", Ogre::RenderOperation::OT_TRIANGLE_LIST, Ogre::RGN_DEFAULT);
     const int size = cells.getSize();
     for (const GridGeometry::Cell& cell : GridGeometry::waterCells(cells))
-    {
-        const float x0 = GridGeometry::cellLow(cell.x, size);
-        const float z0 = GridGeometry::cellLow(cell.y, size);
-        const float x1 = x0 + GridGeometry::CellSize;
-        const float z1 = z0 + GridGeometry::CellSize;
-        const float corners[6][4] = {{x0, z0, 0, 0}, {x1, z1, 1, 1}, {x1, z0, 1, 0},
-                                     {x1, z1, 1, 1}, {x0, z0, 0, 0}, {x0, z1, 0, 1}};
-        for (const auto& c : corners)
+        for (const GridGeometry::QuadCorner& c : GridGeometry::cellQuad(cell.x, cell.y, size))
         {
-            waterObject->position(c[0], 0.0f, c[1]);
+            waterObject->position(c.x, 0.0f, c.z);
             waterObject->colour(Ogre::ColourValue(1, 1, 1, 1));
             waterObject->normal(0, 1, 0);
-            waterObject->textureCoord(c[2], c[3]);
+            waterObject->textureCoord(c.u, c.v);
         }
-    }
     waterObject->end();
     waterNode->attachObject(waterObject);
     waterNode->setPosition(0, kWaterHeight, 0);
@@ -450,8 +448,9 @@ void Terrain::buildGrid()
 
 float Terrain::getHeight(float x, float z)
 {
-    const int size = battleMap->size;
-    const int type = battleMap->getTerrainType(GridGeometry::cellAt(x, size), GridGeometry::cellAt(z, size));
+    // The types the ground was built from: the same answers as the map's, without a walk of the data store.
+    const int size = cells.getSize();
+    const int type = cells.terrain(GridGeometry::cellAt(x, size), GridGeometry::cellAt(z, size));
     switch (type)
     {
     case TileLayout::High:
@@ -475,6 +474,19 @@ float Terrain::getHeight(float x, float z)
     }
 }
 
+float Terrain::getCornerHeight(int cornerX, int cornerY)
+{
+    const int size = cells.getSize();
+    const float x = GridGeometry::cellLow(cornerX, size);
+    const float z = GridGeometry::cellLow(cornerY, size);
+    if (cornerX < 0 || cornerY < 0 || cornerX > size || cornerY > size || cornerHeights.empty())
+        return getHeight(x, z);
+    float& height = cornerHeights[static_cast<std::size_t>(cornerY) * (size + 1) + cornerX];
+    if (std::isnan(height))
+        height = getHeight(x, z);
+    return height;
+}
+
 bool Terrain::pickCell(float screenX, float screenY, int& cellX, int& cellY)
 {
     Core& core = Core::getSingleton();
@@ -490,7 +502,19 @@ bool Terrain::pickCell(float screenX, float screenY, int& cellX, int& cellY)
     float distance = 0.0f;
     if (!picker->raycast(ray, hit, entity, distance))
         return false;
-    worldToCell(hit.x, hit.z, cellX, cellY);
+    // The ground goes on beyond the map, but what lies there is no cell: not even the strip a cell wide west
+    // and north of the map, which truncation toward zero would read as column or row 0.
+    const int size = battleMap->size;
+    if (!GridGeometry::onMap(hit.x, size) || !GridGeometry::onMap(hit.z, size))
+        return false;
+    int x = 0;
+    int y = 0;
+    worldToCell(hit.x, hit.z, x, y);
+    // A point a rounding short of the far edge may still divide out to N.
+    if (x < 0 || y < 0 || x >= size || y >= size)
+        return false;
+    cellX = x;
+    cellY = y;
     return true;
 }
 
@@ -591,11 +615,7 @@ void Terrain::destroyScene()
     {
         TerrainParticle* particle = entry.second;
         if (particle->system != nullptr)
-        {
-            particle->system->stop();
-            particle->system->detach();
             core.destroyParticleSystem(particle->system);
-        }
         if (particle->node != nullptr)
             manager.destroySceneNode(particle->node);
         delete particle;
@@ -629,6 +649,8 @@ void Terrain::destroyScene()
         manager.destroySceneNode(terrainNode);
         terrainNode = nullptr;
     }
+    cells.clear();
+    cornerHeights.clear();
     picker->forgetMeshes();
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     if (meshes.resourceExists(kGroundMesh, Ogre::RGN_DEFAULT))

@@ -55,10 +55,15 @@ public:
 
     /// The ground height at world (x, z): 10 on high ground, 0 on low ground and water, and on the slopes
     /// (cells beside high ground and ramps) the height of the ground or piece straight below (0 when none).
+    /// Read from the cell types the ground was built from: 0 everywhere while no terrain stands.
     float getHeight(float x, float z);
+    /// getHeight at a corner of the cells (the low corner of cell (x, y) is corner (x, y)), cast once per
+    /// battle for the corners of the map and its edges: the markers and the grid ask for each corner of
+    /// thousands of cells, and the slopes need a ray each time.
+    float getCornerHeight(int cornerX, int cornerY);
 
-    /// The cell under a window position (pixels), possibly off the map; false outside the window or when
-    /// nothing of the ground lies under it.
+    /// The cell of the map under a window position (pixels); false outside the window, when nothing of the
+    /// ground lies under it, or when the ground there lies off the map (the cells are left as they were).
     bool pickCell(float screenX, float screenY, int& cellX, int& cellY);
 
     /// The cell of a world point, truncated toward zero and not clamped.
@@ -130,6 +135,8 @@ private:
 
     /// The map's cell types, read once per build.
     CellTypeGrid cells;
+    /// getHeight at corner (x, y) of the map, at [y * (N + 1) + x]; NaN until asked.
+    std::vector<float> cornerHeights;
     DepthMapSchemeListener depthScheme;
     bool depthSchemeListening = false;
 };

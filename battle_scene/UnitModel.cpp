@@ -61,11 +61,7 @@ UnitModel::~UnitModel()
     for (WeaponModel* weapon : {primaryWeapon, secondaryWeapon, shield})
         delete weapon;
     for (auto& entry : particles)
-    {
-        entry.second->stop();
-        entry.second->detach();
         Core::getSingleton().destroyParticleSystem(entry.second);
-    }
     particles.clear();
     NodeAnimation::destroy(scene(), walkName());
     scene()->destroySceneNode(particleNode);
@@ -302,9 +298,16 @@ bool UnitModel::addParticle(const std::string& name, const std::string& template
         Core::getSingleton().createParticleSystem(particleNode->getName() + name, templateName);
     system->attachTo(particleNode);
     system->prepare();
-    system->getMovableObject()->setVisible(true);
+    // Hiding the figure hid what hung on it then; what comes later would show over an empty cell.
+    system->getMovableObject()->setVisible(visible);
     particles[name] = system;
     return true;
+}
+
+void UnitModel::setVisible(bool show)
+{
+    node->setVisible(show, true);
+    visible = show;
 }
 
 void UnitModel::startParticle(const std::string& name)
@@ -326,8 +329,6 @@ void UnitModel::removeParticle(const std::string& name)
     const auto found = particles.find(name);
     if (found == particles.end())
         return;
-    found->second->stop();
-    found->second->detach();
     Core::getSingleton().destroyParticleSystem(found->second);
     particles.erase(found);
 }

@@ -69,8 +69,11 @@ public:
 
     void update(unsigned int elapsedMs);
 
-    /// A particle system of `templateName` on the particle node, under a name of the caller's; false when
-    /// the name is in use.
+    /// Shows or hides the figure with everything it carries; a particle added later follows suit.
+    void setVisible(bool show);
+
+    /// A particle system of `templateName` on the particle node, under a name of the caller's, shown only
+    /// while the figure is; false when the name is in use.
     bool addParticle(const std::string& name, const std::string& templateName);
     void startParticle(const std::string& name);
     void stopParticle(const std::string& name);
@@ -105,6 +108,8 @@ public:
     std::map<std::string, platform::ParticleSystem*> particles;
     /// The walk under way started the squad's walking sound, which its end stops.
     bool walkSound = false;
+    /// The figure is shown (setVisible).
+    bool visible = true;
 
 private:
     std::string walkName() const;

@@ -543,6 +543,13 @@ void Core::destroyParticleSystem(platform::ParticleSystem* system)
     auto it = std::find(particleSystems.begin(), particleSystems.end(), system);
     if (it != particleSystems.end())
         particleSystems.erase(it);
-    if (platform::ParticleSystemManager* manager = platform::ParticleSystemManager::getSingletonPtr())
-        manager->destroyParticleSystem(system, sceneManager);
+    platform::ParticleSystemManager* manager = platform::ParticleSystemManager::getSingletonPtr();
+    if (manager == nullptr)
+        return;
+    if (manager->isLive(system))
+    {
+        system->stop();
+        system->detach();
+    }
+    manager->destroyParticleSystem(system, sceneManager);
 }

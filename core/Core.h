@@ -100,8 +100,9 @@ public:
     /// `particleSystems`. The caller attaches it to a node and drives it.
     platform::ParticleSystem* createParticleSystem(const std::string& name, const std::string& templateName);
 
-    /// Forgets the system if `particleSystems` has it, then always asks the particle layer to destroy it
-    /// (which ignores a system it does not know).
+    /// The one way a system ends, running or not: stopped, taken off its node and destroyed. Forgets it if
+    /// `particleSystems` has it, then always asks the particle layer to destroy it (which ignores a system it
+    /// does not know, or no longer).
     void destroyParticleSystem(platform::ParticleSystem* system);
 
     /// The texts the overlay must have, by element name.

@@ -108,6 +108,34 @@ namespace
             EXPECT_NE("", stored("StaticData/FactionData/" + faction + "/Name")) << faction;
     }
 
+    TEST_F(ContentTest, everyLeaderAndSideShouldHaveItsPictureAndEveryKindOfCellItsName)
+    {
+        // The pictures are painted by the build into the game folder's textures.
+        std::set<std::string> pictures;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(testpaths::gameDir() + "/media/textures"))
+            pictures.insert(entry.path().filename().string());
+        const auto hasPicture = [&](const std::string& path) {
+            EXPECT_EQ(pictures.count(stored(path)), 1u) << path << " names " << stored(path);
+        };
+        for (const std::string& id : data->childNames("StaticData/SquadData"))
+            hasPicture("StaticData/SquadData/" + id + "/LeaderPicture");
+        for (const std::string& faction : data->childNames("StaticData/FactionData"))
+            hasPicture("StaticData/FactionData/" + faction + "/LittlePicture");
+
+        // Names the terrain panel shows: words of the game's language, not the map's letters.
+        for (const char* table : {"GroundData", "TerrainData", "MapObjType"})
+        {
+            const std::vector<std::string> kinds = data->childNames(std::string("StaticData/") + table);
+            EXPECT_FALSE(kinds.empty()) << table;
+            for (const std::string& kind : kinds)
+            {
+                const std::string name = stored(std::string("StaticData/") + table + "/" + kind + "/Name");
+                EXPECT_GE(name.size(), 6u) << table << " " << kind << " is called \"" << name << "\"";
+                EXPECT_TRUE(static_cast<unsigned char>(name[0]) >= 0x80) << table << " " << kind;
+            }
+        }
+    }
+
     TEST_F(ContentTest, beaconHillShouldLoadWholeWithItsTeamsAndSquads)
     {
         giveThePlayersSquads();

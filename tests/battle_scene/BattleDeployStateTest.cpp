@@ -13,6 +13,7 @@
 #include "battle_scene/GUIBattle.h"
 #include "battle_scene/GUIBattleFactory.h"
 #include "battle_scene/GUIDeployWindows.h"
+#include "battle_scene/GUISquadWindows.h"
 #include "gui/GUIMenuWindow.h"
 #include "gui/GUIMenuWindowFactory.h"
 #include "gui/GUISystem.h"
@@ -196,6 +197,35 @@ TEST_F(BattleDeployStateTest, placedSquadShouldTurnTowardTheCellButNotTowardItsO
     EXPECT_EQ(squads->reserveSquads[0]->getDirection(), east);
     deployment->turnSelectedSquad(1, 2);
     EXPECT_EQ(squads->reserveSquads[0]->getDirection(), directionToward(1, 8, 1, 2));
+}
+
+TEST_F(BattleDeployStateTest, squadPanelShouldShowThePickedSquadWhereItStandsAndHowItFaces)
+{
+    BattleDeployState* deployment = deploy();
+    auto* squadPanel = hud()->findPanel<GUISquadWindows>("SquadWindow");
+    const auto text = [](MyGUI::TextBox* box) { return box->getCaption().asUTF8(); };
+
+    deployment->selectSquad(1);
+    EXPECT_TRUE(squadPanel->getWindow()->getVisible());
+    EXPECT_EQ(squadPanel->getSquad(), squads->reserveSquads[1].get());
+    EXPECT_EQ(text(squadPanel->getSquadName()), "灰岩骑士");
+    EXPECT_EQ(text(squadPanel->getGridX()), "-10") << "waiting off the map";
+    EXPECT_EQ(text(squadPanel->getGridY()), "-10");
+
+    deployment->placeSelectedSquad(2, 8);
+    EXPECT_EQ(text(squadPanel->getGridX()), "2");
+    EXPECT_EQ(text(squadPanel->getGridY()), "8");
+    deployment->turnSelectedSquad(6, 8);
+    EXPECT_EQ(text(squadPanel->getDirection()), strings->getString("DirectionEast"));
+    deployment->turnSelectedSquad(2, 3);
+    EXPECT_EQ(text(squadPanel->getDirection()), strings->getString("DirectionNorth"));
+
+    deployment->selectSquad(0);
+    EXPECT_EQ(text(squadPanel->getSquadName()), "王都近卫");
+    deployment->placeSelectedSquad(1, 8);
+    click(panel()->getConfirmButton());
+    EXPECT_FALSE(squadPanel->getWindow()->getVisible()) << "deployment is over";
+    EXPECT_EQ(squadPanel->getSquad(), nullptr);
 }
 
 TEST_F(BattleDeployStateTest, escapeShouldOpenTheSystemMenuWithoutSavingAndCloseItAgain)

@@ -197,6 +197,36 @@ namespace
         EXPECT_EQ(log.count("CutScene:End"), 0) << "a timed end writes no end line";
     }
 
+    TEST_F(CutSceneTest, finishedValueShouldLeaveTheValueAnotherChainRaisesOverTheSameSquad)
+    {
+        SquadModel* model = squad();
+        const auto raising = [&](const char* text) {
+            return model->valueBoard->active && model->valueBoard->valueText->getCaption() == text;
+        };
+        // One chain's loss, then another chain's over the same squad half a second later.
+        CutScene* first = factory->makeShowValue(Model, "-3", 1.0f, 0.0f, 0.0f, 1.0f);
+        CutScene* second = factory->makeShowValue(Model, "-5", 1.0f, 0.0f, 0.0f, 1.0f);
+        CutSceneDirector* director = direct({first});
+        frame(500);
+        director->addChain(second);
+        EXPECT_TRUE(raising("-5"));
+        CutScene* unplayed = factory->makeShowValue(Model, "-1", 1.0f, 0.0f, 0.0f, 1.0f);
+        delete unplayed;
+        EXPECT_TRUE(raising("-5")) << "a link that never showed takes nothing down";
+        // The first chain's two seconds run out, and the director deletes it.
+        for (int i = 0; i < 4; ++i)
+            frame(400);
+        EXPECT_TRUE(first->isFinished());
+        EXPECT_TRUE(raising("-5")) << "the first chain's end leaves the second's value";
+        frame();
+        EXPECT_EQ(director->getChains().size(), 1u) << "the first chain is gone";
+        EXPECT_TRUE(raising("-5")) << "deleting the finished chain leaves it too";
+        frame(500);
+        EXPECT_TRUE(second->isFinished());
+        EXPECT_FALSE(model->valueBoard->active) << "the second chain takes its own value down";
+        EXPECT_EQ(framesUntilDone(2), 1);
+    }
+
     TEST_F(CutSceneTest, twoChainsShouldPlaySideBySideAndTheDirectorWaitForBoth)
     {
         squad();
@@ -480,6 +510,41 @@ namespace
         factory->removeParticle(99, "Blessed");
     }
 
+    TEST_F(CutSceneTest, particlesAddedToAHiddenSquadShouldStayHiddenUntilTheSquadIsShown)
+    {
+        SquadModel* model = squad();
+        data->setString("GameData/BattleData/SquadList/S1/ParticleList/Blessed/Particle", std::string("Squad/Holy"), true);
+        data->setInt("GameData/BattleData/SquadList/S1/ParticleList/Blessed/UnitType", 3, true);
+        Squad record("S1", Model, 5, 5);
+        model->setVisible(false);
+        // Every way a particle reaches a squad: an animation's aura, an effect, the record's entry replayed,
+        // and the model's own call.
+        CutScene* links[] = {factory->makeAnimation(Model, 3, "Attack", "none", "Squad/Fire", false, true),
+                             factory->makeEffect(Model, 2, "Squad/Fire", "none", 500),
+                             factory->makeSquadState(record, 1, "Blessed", 4)};
+        for (CutScene* link : links)
+            CutScene::start(link);
+        ASSERT_TRUE(model->addParticle("Late", "Squad/Holy", 1));
+        renderFrames(2);
+        const auto shownSystems = [&] {
+            int shown = 0;
+            for (UnitModel* figure : {model->leader, model->soldiers[0], model->soldiers[3]})
+                for (const auto& entry : figure->particles)
+                    shown += entry.second->getMovableObject()->getVisible() ? 1 : 0;
+            return shown;
+        };
+        EXPECT_EQ(model->leader->particles.size(), 3u) << "the aura, the record's entry and the late one";
+        EXPECT_EQ(model->soldiers[0]->particles.size(), 3u) << "the aura, the effect and the record's entry";
+        EXPECT_EQ(shownSystems(), 0) << "nothing shows over the empty cell";
+
+        model->setVisible(true);
+        EXPECT_EQ(shownSystems(), 9);
+        model->setVisible(false);
+        EXPECT_EQ(shownSystems(), 0);
+        for (CutScene* link : links)
+            delete link;
+    }
+
     TEST_F(CutSceneTest, squadStateReplayedAfterItsEntryWasRemovedShouldLightNothing)
     {
         SquadModel* model = squad();
@@ -580,6 +645,56 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P(Missiles, MissileContentTest, ::testing::Values("Arrow.mesh", "Bolt.mesh", "Javelin.mesh"));
+
+    class MissileFlightTest : public CutSceneTest, public ::testing::WithParamInterface<const char*>
+    {
+    protected:
+        /// Where the mesh's nose points in the world: from its tail (the far end of its box along +z) to its tip
+        /// (the near end, along -z, the way the meshes are made to fly).
+        static Ogre::Vector3 noseOf(const RangedCutScene& flight)
+        {
+            const Ogre::AxisAlignedBox box = flight.getMeshEntity()->getBoundingBox();
+            Ogre::SceneNode* node = flight.getNode();
+            const Ogre::Vector3 tip = node->convertLocalToWorldPosition(Ogre::Vector3(0, 0, box.getMinimum().z));
+            const Ogre::Vector3 tail = node->convertLocalToWorldPosition(Ogre::Vector3(0, 0, box.getMaximum().z));
+            return (tip - tail).normalisedCopy();
+        }
+    };
+
+    TEST_P(MissileFlightTest, missileShouldPointItsNoseAlongTheArcFromLeavingToLanding)
+    {
+        // East, south (a half turn from the way a new node faces), north-west onto higher ground, and down.
+        const Ogre::Vector3 targets[] = {{60, 0, 0}, {0, 0, 50}, {-30, 10, -30}, {8, -4, 6}};
+        for (const Ogre::Vector3& to : targets)
+        {
+            const Ogre::Vector3 from(0, 5, 0);
+            auto* flight =
+                static_cast<RangedCutScene*>(factory->makeRanged({0, 5, 0}, {to.x, to.y, to.z}, GetParam(), 0));
+            ASSERT_NE(flight->getMeshEntity(), nullptr);
+            CutScene::start(flight);
+            const Ogre::Vector3 leaving = (flight->getSpline().interpolate(0.01f) - from).normalisedCopy();
+            EXPECT_GT(noseOf(*flight).dotProduct(leaving), 0.9999f) << "ready to leave toward " << to;
+            int frames = 0;
+            while (flight->getElapsed() + 16 <= flight->getDuration())
+            {
+                const Ogre::Vector3 before = flight->getNode()->getPosition();
+                CutScene::updateChain(16, flight);
+                const Ogre::Vector3 moved = flight->getNode()->getPosition() - before;
+                ASSERT_GT(moved.length(), 0.0f);
+                ASSERT_GT(noseOf(*flight).dotProduct(moved.normalisedCopy()), 0.9999f)
+                    << "frame " << frames << " of the flight toward " << to;
+                ++frames;
+            }
+            EXPECT_GT(frames, 10) << to;
+            // Over the top of the arc the nose has turned from climbing to falling.
+            EXPECT_LT(noseOf(*flight).y, 0.0f) << to;
+            delete flight;
+        }
+        expectNothingLeftBehind();
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Missiles, MissileFlightTest,
+                             ::testing::Values("Arrow.mesh", "Bolt.mesh", "Javelin.mesh", "SlingStone.mesh"));
 
     TEST_F(CutSceneTest, missileAndImpactTemplatesShouldBeKnownToTheParticleLayer)
     {

@@ -161,10 +161,27 @@ TEST_F(GUIBattleTest, hudShouldBuildItsSevenPanelsFromTheLayoutWithoutProblems)
     EXPECT_THAT(myguiLog.problems(), IsEmpty());
 }
 
-TEST_F(GUIBattleTest, layoutWithoutAPanelShouldFailTheHudAndLeaveNoPanelOrWidgetBehind)
+namespace
 {
-    // A "Battle.layout" that lacks the info panel stands in for the game's for this test; the game's is read
-    // from its file again afterwards. (The sanitizer build's leak check sees panels left behind.)
+    /// A change that spoils the game's "Battle.layout" for the HUD: the text replaced and what replaces it.
+    struct BrokenLayoutCase
+    {
+        const char* name;
+        const char* from;
+        const char* to;
+    };
+
+    void PrintTo(const BrokenLayoutCase& c, std::ostream* out) { *out << c.name; }
+
+    class BrokenLayouts : public GUIBattleTest, public ::testing::WithParamInterface<BrokenLayoutCase>
+    {
+    };
+}
+
+TEST_P(BrokenLayouts, layoutWithoutAPanelOrAWidgetOfOneShouldFailTheHudAndLeaveNoPanelOrWidgetBehind)
+{
+    // A spoilt "Battle.layout" stands in for the game's for this test; the game's is read from its file again
+    // afterwards. (The sanitizer build's leak check sees panels left behind.)
     MyGUI::ResourceManager& resources = MyGUI::ResourceManager::getInstance();
     resources.removeByName("Battle.layout");
     std::string broken;
@@ -179,7 +196,7 @@ TEST_F(GUIBattleTest, layoutWithoutAPanelShouldFailTheHudAndLeaveNoPanelOrWidget
         ASSERT_NE(at, std::string::npos) << from;
         broken.replace(at, from.size(), to);
     };
-    swap("name=\"InfoWindow\"", "name=\"InfoPanel\"");
+    swap(GetParam().from, GetParam().to);
     swap("<MyGUI type=\"Layout\" version=\"3.2.0\">",
          "<MyGUI type=\"Resource\" version=\"1.1\">"
          "<Resource type=\"ResourceLayout\" name=\"Battle.layout\" version=\"3.2.0\">");
@@ -196,7 +213,69 @@ TEST_F(GUIBattleTest, layoutWithoutAPanelShouldFailTheHudAndLeaveNoPanelOrWidget
     resources.removeByName("Battle.layout");
     EXPECT_EQ(gui().findScene(GUIBattle::SceneType), nullptr);
     EXPECT_EQ(MyGUI::Gui::getInstance().findWidgetT("Terrain", false), nullptr) << "the layout is unloaded";
-    EXPECT_FALSE(myguiLog.problems().empty()) << "MyGUI names the missing window";
+    EXPECT_FALSE(myguiLog.problems().empty()) << "MyGUI names what is missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BrokenLayouts,
+    ::testing::Values(BrokenLayoutCase{"InfoPanelMissing", "name=\"InfoWindow\"", "name=\"InfoPanel\""},
+                      BrokenLayoutCase{"TargetEmblemMissing", "name=\"TargetFactionImage\"", "name=\"TargetEmblem\""},
+                      BrokenLayoutCase{"SquadLabelMissing", "name=\"DirectionLabel\"", "name=\"FacingLabel\""},
+                      BrokenLayoutCase{"TerrainValueMissing", "name=\"TerrainCavApLabel\"", "name=\"CavAp\""},
+                      BrokenLayoutCase{"PassableMissing", "name=\"Passable\"", "name=\"Pass\""},
+                      BrokenLayoutCase{"PictureOfAnotherType", "type=\"ImageBox\" skin=\"ImageBox\" position=\"3 3 94 122\"",
+                                       "type=\"TextBox\" skin=\"TextBox\" position=\"3 3 94 122\""}),
+    [](const ::testing::TestParamInfo<BrokenLayoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GUIBattleTest, layoutShouldHoldEveryWidgetThePanelsReadOfItsTypeInItsPanelsWindow)
+{
+    struct Read
+    {
+        const char* window;
+        std::vector<std::string> textBoxes;
+        std::vector<std::string> imageBoxes;
+        std::vector<std::string> buttons;
+    };
+    std::vector<Read> reads;
+    for (const std::string prefix : {"Squad", "Target"})
+    {
+        Read card{prefix == "Squad" ? "SquadWindow" : "TargetWindow", {"FormationLabel", "DirectionLabel"},
+                  {prefix + "Image", prefix + "FactionImage"}, {}};
+        for (const char* value : {"LeadName", "Type", "GridX", "GridY", "PWeapon", "SWeapon", "Shield", "Armor", "UnitNum",
+                                  "Ap", "Attack", "Defence", "Direction", "Formation"})
+            card.textBoxes.push_back(prefix + value);
+        reads.push_back(card);
+    }
+    reads.push_back({"Terrain",
+                     {"TerrainType", "GroundType", "GroundObj", "Passable", "TerrainCovertLabel", "TerrainDefenceLabel",
+                      "TerrainCavApLabel", "TerrainInfApLabel", "TerrainGridX", "TerrainGridY", "DefenceLabel",
+                      "CovertLabel", "CavApLabel", "InfApLabel"},
+                     {},
+                     {}});
+    reads.push_back({"CommandWindow", {"APLabel"}, {}, {"Skill1", "Skill2", "Skill3", "Skill4", "Skill5", "Skill6",
+                                                        "Skill7", "Skill8", "Skill9"}});
+    reads.push_back({"GameState", {"TurnLabel", "PlayerLabel", "GameTurnLabel", "CurTeamLabel"}, {}, {"NextTurnButton"}});
+    reads.push_back({"DeployWindow", {}, {}, {"DeployConfirm"}});
+    reads.push_back({"InfoWindow", {"Caption"}, {}, {}});
+
+    GUIBattle* hud = openHud();
+    for (const Read& read : reads)
+    {
+        GUISubWindows* panel = hud->findSubWindow(read.window);
+        ASSERT_NE(panel, nullptr) << read.window;
+        const auto holds = [&](const std::string& name, const std::string& type) {
+            MyGUI::Widget* widget = panel->getWindow()->findWidget(name);
+            ASSERT_NE(widget, nullptr) << read.window << " lacks " << name;
+            EXPECT_EQ(widget->getTypeName(), type) << read.window << " " << name;
+        };
+        for (const std::string& name : read.textBoxes)
+            holds(name, "TextBox");
+        for (const std::string& name : read.imageBoxes)
+            holds(name, "ImageBox");
+        for (const std::string& name : read.buttons)
+            holds(name, "Button");
+    }
+    EXPECT_NE(hud->findSubWindow("DeployWindow")->getWindow()->findWidget("DeployList"), nullptr);
 }
 
 TEST_F(GUIBattleTest, findSubWindowShouldFindAPanelByItsWindowNameAndNothingElse)

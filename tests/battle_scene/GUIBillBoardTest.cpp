@@ -66,16 +66,12 @@ namespace
 
         GUISquadBillBoard* addPlate()
         {
-            auto* plate = new GUISquadBillBoard(node);
-            manager->billboards.push_back(plate);
-            return plate;
+            return manager->add(std::make_unique<GUISquadBillBoard>(node));
         }
 
         GUISquadValueBillBoard* addValue()
         {
-            auto* value = new GUISquadValueBillBoard(node);
-            manager->billboards.push_back(value);
-            return value;
+            return manager->add(std::make_unique<GUISquadValueBillBoard>(node));
         }
 
         ManualCounter counter;
@@ -224,13 +220,13 @@ namespace
         GUISquadBillBoard stranger(node);
 
         manager->remove(&stranger);
-        EXPECT_EQ(manager->billboards.size(), 3u);
+        EXPECT_EQ(manager->getBillboards().size(), 3u);
         manager->remove(second);
-        ASSERT_EQ(manager->billboards.size(), 2u);
-        EXPECT_EQ(manager->billboards[0], first);
-        EXPECT_EQ(manager->billboards[1], third);
+        ASSERT_EQ(manager->getBillboards().size(), 2u);
+        EXPECT_EQ(manager->getBillboards()[0].get(), first);
+        EXPECT_EQ(manager->getBillboards()[1].get(), third);
         manager->remove(second);
-        EXPECT_EQ(manager->billboards.size(), 2u);
+        EXPECT_EQ(manager->getBillboards().size(), 2u);
     }
 
     TEST_F(GUIBillBoardTest, secondManagerShouldBeRefusedWhileOneExists)
@@ -269,19 +265,17 @@ namespace
         {
             Ogre::Entity* figure = stage->figure(squad.mesh, squad.material);
             stage->place(figure, squad.at, 0.0f);
-            auto* plate = new GUISquadBillBoard(figure->getParentSceneNode());
+            auto* plate = manager->add(std::make_unique<GUISquadBillBoard>(figure->getParentSceneNode()));
             plate->setName(squad.name, squad.colour);
             plate->setTroopIcon(squad.type);
-            manager->billboards.push_back(plate);
-            auto* value = new GUISquadValueBillBoard(figure->getParentSceneNode());
-            manager->billboards.push_back(value);
+            auto* value = manager->add(std::make_unique<GUISquadValueBillBoard>(figure->getParentSceneNode()));
             value->showValue(squad.type == 3 ? "全灭" : "-2", MyGUI::Colour(1.0f, 0.3f, 0.2f, 1.0f));
         }
         stage->lookFrom(Ogre::Vector3(10.0f, 45.0f, 40.0f), Ogre::Vector3(0.0f, 0.0f, -8.0f));
         frame(400);
         env().screenshot(testpaths::testBinaryDir() + "/billboards.png");
-        for (GUIBillBoard* billboard : manager->billboards)
-            if (auto* plate = dynamic_cast<GUISquadBillBoard*>(billboard))
+        for (const std::unique_ptr<GUIBillBoard>& billboard : manager->getBillboards())
+            if (auto* plate = dynamic_cast<GUISquadBillBoard*>(billboard.get()))
                 EXPECT_TRUE(plate->image->getVisible());
     }
 }

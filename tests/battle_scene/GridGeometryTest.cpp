@@ -168,6 +168,37 @@ namespace
         return cells;
     }
 
+    TEST(GridGeometryTest, cellQuadShouldCoverTheCellFacingUpWithItsGridCornersWhenAnyCellIsGiven)
+    {
+        // A cell inside, one off the map to the west: the quad lies where the grid rule puts either.
+        for (const GridGeometry::Cell cell : {GridGeometry::Cell{3, 1}, GridGeometry::Cell{-1, 4}})
+        {
+            const auto quad = GridGeometry::cellQuad(cell.x, cell.y, 8);
+            const float x0 = GridGeometry::cellLow(cell.x, 8);
+            const float z0 = GridGeometry::cellLow(cell.y, 8);
+            const int order[6][2] = {{0, 0}, {1, 1}, {1, 0}, {1, 1}, {0, 0}, {0, 1}};
+            for (int i = 0; i < 6; ++i)
+            {
+                EXPECT_FLOAT_EQ(quad[i].x, x0 + 24.0f * order[i][0]) << i;
+                EXPECT_FLOAT_EQ(quad[i].z, z0 + 24.0f * order[i][1]) << i;
+                EXPECT_EQ(quad[i].cornerX, cell.x + order[i][0]) << i;
+                EXPECT_EQ(quad[i].cornerY, cell.y + order[i][1]) << i;
+                EXPECT_FLOAT_EQ(quad[i].u, static_cast<float>(order[i][0])) << i;
+                EXPECT_FLOAT_EQ(quad[i].v, static_cast<float>(order[i][1])) << i;
+                // The corner named is the low corner of the cell it names, at the same world point.
+                EXPECT_FLOAT_EQ(GridGeometry::cellLow(quad[i].cornerX, 8), quad[i].x) << i;
+                EXPECT_FLOAT_EQ(GridGeometry::cellLow(quad[i].cornerY, 8), quad[i].z) << i;
+            }
+            for (int t = 0; t < 6; t += 3)
+            {
+                // Wound to face up: the cross product of the two edges points along +y.
+                const float ax = quad[t + 1].x - quad[t].x, az = quad[t + 1].z - quad[t].z;
+                const float bx = quad[t + 2].x - quad[t].x, bz = quad[t + 2].z - quad[t].z;
+                EXPECT_GT(az * bx - ax * bz, 0.0f) << "triangle " << t / 3;
+            }
+        }
+    }
+
     TEST(CellTypeGridTest, readsShouldClampIntoTheMapWhenOffTheMap)
     {
         const CellTypeGrid cells = gridOf({"012", "340", "123"});
@@ -179,6 +210,10 @@ namespace
         CellTypeGrid empty;
         EXPECT_EQ(empty.terrain(0, 0), -1);
         EXPECT_EQ(empty.ground(3, 3), -1);
+        CellTypeGrid cleared = gridOf({"12", "34"});
+        cleared.clear();
+        EXPECT_EQ(cleared.getSize(), 0);
+        EXPECT_EQ(cleared.terrain(1, 1), -1);
     }
 
     TEST(GridGeometryTest, waterCellsShouldLieOnlyOverWaterWhenWaterTouchesTheBorder)

@@ -6,9 +6,13 @@
 #include "battle/SquadManager.h"
 #include "battle/TriggerManager.h"
 #include "battle/BattleState.h"
+#include "battle/CombineCutScene.h"
 #include "battle_scene/FigureSceneTest.h"
 #include "battle_scene/GUIBillBoardManager.h"
 #include "battle_scene/GUISquadBillBoard.h"
+#include "battle_scene/MapPUCutScene.h"
+#include "battle_scene/RangedCutScene.h"
+#include "battle_scene/SceneCutSceneFactory.h"
 #include "battle_scene/SquadModel.h"
 #include "battle_scene/UnitModel.h"
 
@@ -127,6 +131,48 @@ namespace
         EXPECT_FLOAT_EQ(squad->soldiers[3]->node->getPosition().y, 10.0f);
     }
 
+    TEST_F(SquadModelBattlefieldTest, missilesShouldLandAndBurstOnTheGroundOfTheTargetCellWhenItIsAHillOrARamp)
+    {
+        ASSERT_TRUE(loadBattlefield());
+        SceneCutSceneFactory factory;
+        guardOn(8, 8, 0);
+        data->setInt(std::string(Record) + "/Direction", 0, true);
+        squads->squads.push_back(std::make_unique<Squad>("Guard", 1, 8, 8));
+        Squad* shooter = squads->squads.back().get();
+        struct Target
+        {
+            const char* what;
+            int x, y;
+            float height; // of the whole cell; negative for a slope
+        };
+        for (const Target& target : {Target{"the plateau", 4, 2, 10.0f}, Target{"a ramp cell", 3, 5, -1.0f},
+                                     Target{"the field", 8, 12, 0.0f}})
+        {
+            squads->missile(shooter, target.x, target.y, 3, "none", "Attack", "none", 0, "Arrow.mesh", "Impact/Fire",
+                            "none");
+            CutScene* chain = squads->takeChain();
+            CombineCutScene* volley = nullptr;
+            for (CutScene* link = chain; link != nullptr; link = link->getNext())
+                if (auto* combine = dynamic_cast<CombineCutScene*>(link))
+                    volley = combine;
+            ASSERT_NE(volley, nullptr) << target.what;
+            ASSERT_EQ(volley->getChildren().size(), 5u) << target.what << ": the leader and four soldiers shoot";
+            for (CutScene* child : volley->getChildren())
+            {
+                auto* flight = dynamic_cast<RangedCutScene*>(child);
+                auto* impact = dynamic_cast<MapPUCutScene*>(child->getNext());
+                ASSERT_NE(flight, nullptr) << target.what;
+                ASSERT_NE(impact, nullptr) << target.what;
+                const Ogre::Vector3 to = flight->getSpline().getPoint(2);
+                EXPECT_FLOAT_EQ(to.y, terrain->getHeight(to.x, to.z)) << target.what << ": lands on the ground";
+                if (target.height >= 0.0f)
+                    EXPECT_FLOAT_EQ(to.y, target.height) << target.what;
+                EXPECT_EQ(impact->getNode()->getPosition(), to) << target.what << ": bursts where it lands";
+            }
+            delete chain;
+        }
+    }
+
     TEST_F(SquadModelBattlefieldTest, loaderShouldGiveEverySquadOfTheBattleItsModelHiddenWhereThePlayerSeesNone)
     {
         ASSERT_TRUE(loadSampleMap());
@@ -167,7 +213,7 @@ namespace
             battle.exit();
         }
         EXPECT_TRUE(models->models.empty());
-        EXPECT_TRUE(models->billboardManager->billboards.empty());
+        EXPECT_TRUE(models->billboardManager->getBillboards().empty());
         EXPECT_FALSE(terrain->isBuilt()) << "the battlefield stood on after its battle";
         EXPECT_TRUE(terrain->getMapObjects().empty());
     }

@@ -316,6 +316,25 @@ namespace
         EXPECT_EQ(squad->soldiers[1]->node->getPosition(), centre + Ogre::Vector3(5, 0, 2)) << "at once";
     }
 
+    TEST_F(SquadModelTest, finishSquadAnimationShouldPutTheFiguresInPlaceAtOnceAndLetThemRestWhenAChangeRuns)
+    {
+        SquadModel* squad = makeSquad(4, 12, 10, 10);
+        const Ogre::Vector3 centre = squad->squadNode->getPosition();
+        squad->finishSquadAnimation();
+        EXPECT_EQ(squad->leader->node->getPosition(), centre + Ogre::Vector3(0, 0, 6)) << "nothing runs: nothing moves";
+        squad->setFormation(2, true);
+        run(*squad, 300);
+        squad->finishSquadAnimation();
+        EXPECT_EQ(squad->squadAnimation, nullptr);
+        EXPECT_FALSE(env().sceneManager->hasAnimation("S1_12_Ani"));
+        EXPECT_FALSE(squad->formationMoving);
+        EXPECT_FALSE(squad->leader->walking);
+        EXPECT_EQ(squad->leader->node->getPosition(), centre);
+        EXPECT_EQ(squad->soldiers[2]->node->getPosition(), centre + Ogre::Vector3(5, 0, -5));
+        ASSERT_NE(squad->leader->animator->target, nullptr);
+        EXPECT_EQ(squad->leader->animator->target->getAnimationName(), "Ready1H") << "back to rest, not running on";
+    }
+
     TEST_F(SquadModelTest, secondSquadAnimationShouldEndTheFirstWhenStartedDuringIt)
     {
         SquadModel* squad = makeSquad(4, 12, 10, 10);
@@ -545,7 +564,7 @@ namespace
         EXPECT_EQ(squad->leader, nullptr);
         EXPECT_TRUE(core->getParticleSystems().empty());
         models->destroyAll();
-        EXPECT_TRUE(models->billboardManager->billboards.empty());
+        EXPECT_TRUE(models->billboardManager->getBillboards().empty());
         expectNothingLeftBehind();
     }
 

@@ -12,6 +12,7 @@
 
 #include <Ogre.h>
 
+#include <map>
 #include <set>
 
 namespace
@@ -219,6 +220,59 @@ namespace
         EXPECT_FLOAT_EQ(terrain->getHeight(x, centre(4)), 10.0f) << "high ground needs no ray";
     }
 
+    TEST_F(TerrainTest, getHeightShouldAnswerWhatTheMapAndARayAnsweredWhenTheSampleMapStands)
+    {
+        ASSERT_TRUE(loadSampleMap());
+        const int n = battleMap->size;
+        // The heights as they were read before the terrain kept its own cells: the cell's type from the map
+        // in the data store, and on a slope a ray cast down through the scene's query.
+        RayPicker probe(env().sceneManager);
+        const auto mapHeight = [&](float x, float z, int& type) {
+            type = battleMap->getTerrainType(GridGeometry::cellAt(x, n), GridGeometry::cellAt(z, n));
+            if (type == 2)
+                return 10.0f;
+            if (type != 3 && type != 4)
+                return 0.0f;
+            Ogre::Vector3 hit;
+            Ogre::Entity* entity = nullptr;
+            float distance = 0.0f;
+            return probe.raycastFromPoint(Ogre::Vector3(x, 20.0f, z), Ogre::Vector3::NEGATIVE_UNIT_Y, hit, entity,
+                                          distance)
+                       ? 20.0f - distance
+                       : 0.0f;
+        };
+        // Every 4 units over the map and two cells beyond it, so exact cell borders, cliffs, ramps, water and
+        // the border strips are all met.
+        std::map<int, int> metTypes;
+        for (float z = -n * 12.0f - 48.0f; z <= n * 12.0f + 48.0f; z += 4.0f)
+            for (float x = -n * 12.0f - 48.0f; x <= n * 12.0f + 48.0f; x += 4.0f)
+            {
+                int type = -1;
+                const float expected = mapHeight(x, z, type);
+                ++metTypes[type];
+                ASSERT_EQ(terrain->getHeight(x, z), expected) << "at (" << x << ", " << z << "), type " << type;
+            }
+        for (int type = 0; type <= 4; ++type)
+            EXPECT_GT(metTypes[type], 0) << "type " << type << " was never met";
+    }
+
+    TEST_F(TerrainTest, getCornerHeightShouldBeTheHeightAtTheCornerWhenAskedOnceOrAgain)
+    {
+        ASSERT_TRUE(loadSampleMap());
+        const int n = battleMap->size;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int y = -2; y <= n + 2; ++y)
+                for (int x = -2; x <= n + 2; ++x)
+                    ASSERT_EQ(terrain->getCornerHeight(x, y),
+                              terrain->getHeight(GridGeometry::cellLow(x, n), GridGeometry::cellLow(y, n)))
+                        << "corner (" << x << ", " << y << "), pass " << pass;
+        // The hill's corners stand at 10 until the battle's ground is taken down.
+        EXPECT_EQ(terrain->getCornerHeight(14, 5), 10.0f);
+        terrain->destroyScene();
+        EXPECT_EQ(terrain->getCornerHeight(14, 5), 0.0f);
+        EXPECT_EQ(terrain->getHeight(centre(14), centre(5)), 0.0f) << "no terrain stands";
+    }
+
     TEST_F(TerrainTest, getHeightShouldStandOnTheWallWhenTheCellIsBesideACliff)
     {
         ASSERT_TRUE(loadBattlefield());
@@ -265,16 +319,55 @@ namespace
         EXPECT_TRUE(terrain->pickCell(1280.0f, 720.0f, x, y)) << "the window's edge still counts";
     }
 
-    TEST_F(TerrainTest, pickCellShouldReachBeyondTheMapWhenTheGroundGoesOn)
+    TEST_F(TerrainTest, pickCellShouldFindNoCellWhenTheGroundUnderThePointerLiesOffTheMap)
     {
         ASSERT_TRUE(loadBattlefield());
-        // Looking at the map's north-west corner, the window's top-left shows ground west and north of it.
-        cameraController->setLookAt(-N * 12.0f, -N * 12.0f);
-        renderFrames(1);
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(terrain->pickCell(10.0f, 10.0f, x, y));
-        EXPECT_LT(x, 0) << "cells off the map are reported as they are";
+        const float edge = N * 12.0f;
+        struct Case
+        {
+            const char* what;
+            float x, z;
+            bool onMap;
+            int cellX, cellY;
+        };
+        // Column and row 3 are open field at height 0, and so are the border tiles beyond them.
+        const Case cases[] = {
+            {"a border tile west of the map", -edge - 40.0f, centre(3), false, 0, 0},
+            {"the strip west that truncation reads as column 0", -edge - 6.0f, centre(3), false, 0, 0},
+            {"the strip north that truncation reads as row 0", centre(3), -edge - 6.0f, false, 0, 0},
+            {"a border tile east of the map", edge + 6.0f, centre(3), false, 0, 0},
+            {"a border tile south of the map", centre(3), edge + 30.0f, false, 0, 0},
+            {"the west column", -edge + 6.0f, centre(3), true, 0, 3},
+            {"the north row", centre(3), -edge + 6.0f, true, 3, 0},
+            {"the east column", edge - 6.0f, centre(3), true, N - 1, 3},
+            {"the south row", centre(3), edge - 6.0f, true, 3, N - 1},
+        };
+        Ogre::Camera* camera = env().camera;
+        for (const Case& c : cases)
+        {
+            // The camera looks at the nearest point of the map; the case's point is found in the window.
+            cameraController->setLookAt(c.x, c.z);
+            renderFrames(1);
+            const Ogre::Vector3 projected =
+                camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(c.x, 0.0f, c.z));
+            const float screenX = (projected.x + 1.0f) * 0.5f * env().window->getWidth();
+            const float screenY = (1.0f - projected.y) * 0.5f * env().window->getHeight();
+            ASSERT_GT(screenX, 0.0f) << c.what;
+            ASSERT_LT(screenY, static_cast<float>(env().window->getHeight())) << c.what;
+            int x = -7;
+            int y = -7;
+            EXPECT_EQ(terrain->pickCell(screenX, screenY, x, y), c.onMap) << c.what;
+            if (c.onMap)
+            {
+                EXPECT_EQ(x, c.cellX) << c.what;
+                EXPECT_EQ(y, c.cellY) << c.what;
+            }
+            else
+            {
+                EXPECT_EQ(x, -7) << c.what << ": no cell is reported";
+                EXPECT_EQ(y, -7) << c.what;
+            }
+        }
     }
 
     TEST_F(TerrainTest, loadMapObjectsShouldPlaceObjectsAndEffectsAndStoreTheirIdsWhenTheMapHasThem)

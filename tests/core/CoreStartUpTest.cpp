@@ -238,6 +238,23 @@ TEST_F(CoreStartUp, createParticleSystemShouldFlagAndRememberItAndDestroyOnlyOnc
     EXPECT_TRUE(core->getParticleSystems().empty());
 }
 
+TEST_F(CoreStartUp, destroyParticleSystemShouldStopARunningSystemAndTakeItOffItsNode)
+{
+    Ogre::SceneNode* node = core->sceneManager->getRootSceneNode()->createChildSceneNode();
+    platform::ParticleSystem* system = core->createParticleSystem("core_running", "Effect/Flare");
+    system->attachTo(node);
+    system->prepare();
+    system->start();
+    ASSERT_EQ(node->numAttachedObjects(), 1u);
+
+    core->destroyParticleSystem(system);
+    EXPECT_EQ(node->numAttachedObjects(), 0u);
+    EXPECT_TRUE(system->isStopped());
+    EXPECT_FALSE(system->isLive());
+    EXPECT_FALSE(core->sceneManager->hasParticleSystem("core_running"));
+    core->sceneManager->destroySceneNode(node);
+}
+
 TEST_F(CoreStartUp, staleDestroyThroughCoreShouldNeverTakeLaterSystem)
 {
     platform::ParticleSystemManager& manager = platform::ParticleSystemManager::getSingleton();

@@ -5,6 +5,9 @@
 ///    (grey and dim). media/gui/Kestrion_CommandIcons.xml cuts it up, in the same order.
 ///  - info-banner: the band behind the battle's info caption, dark and see-through, fading out towards both
 ///    ends, between two thin gold rules that fade the same way.
+///  - faction-kestrion, faction-wald, faction-militia: the sides' small emblems on the squad and target panels,
+///    44 x 44, each a gold-rimmed shield: the kingdom's silver kestrel on blue, the Wald empire's silver wolf's
+///    head on red, the village militia's gold oak leaf and acorns on green.
 #include "tools/art/paint/Canvas.h"
 #include "tools/art/paint/Effects.h"
 #include "tools/art/paint/Gradient.h"
@@ -14,6 +17,7 @@
 #include "tools/art/scenery/Generator.h"
 #include "tools/art/scenery/Ornament.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -286,9 +290,148 @@ namespace
         }
         return savePng(canvas.downsampled(Scale), path);
     }
+
+    // ---- the sides' emblems --------------------------------------------------------------------------------
+
+    constexpr int EmblemSize = 44;
+    constexpr int EmblemCanvas = 512;
+
+    /// A charge of the shield, painted on the 512 canvas around the shield's centre.
+    using Charge = std::function<void(Canvas&, Vec2)>;
+
+    bool paintFactionEmblem(const std::string& path, const Rgba& fieldLight, const Rgba& fieldDark, const Charge& charge)
+    {
+        Canvas canvas(EmblemCanvas, EmblemCanvas);
+        const Vec2 c(256.0f, 262.0f);
+        scenery::paintShield(canvas, c, 400.0f, 470.0f, fieldLight, fieldDark);
+        charge(canvas, c);
+        return savePng(canvas.resized(EmblemSize, EmblemSize), path);
+    }
+
+    scenery::GoldStyle chargeMetal(float top, float bottom)
+    {
+        scenery::GoldStyle style;
+        style.top = top;
+        style.bottom = bottom;
+        style.bevel = 7.0f;
+        style.outline = 6.0f;
+        style.outlineColour = Rgba(0.04f, 0.03f, 0.05f, 0.9f);
+        style.shadowOffset = 8.0f;
+        style.shadowSoftness = 6.0f;
+        style.shadowOpacity = 0.6f;
+        return style;
+    }
+
+    void kestrelCharge(Canvas& canvas, Vec2 c)
+    {
+        scenery::GoldStyle silver = chargeMetal(c.y - 150.0f, c.y + 120.0f);
+        silver.bevel = 5.0f;
+        silver.outline = 5.0f;
+        scenery::paintKestrel(canvas, Vec2(c.x, c.y - 10.0f), 340.0f, silver);
+    }
+
+    /// A wolf's head seen from the front, ears up and the ruff of its cheeks spread, centred on c, s wide.
+    Path wolfHead(Vec2 c, float s)
+    {
+        const std::vector<Vec2> right = {{0.0f, -0.30f}, {0.17f, -0.27f}, {0.40f, -0.56f}, {0.40f, -0.12f}, {0.52f, 0.08f},
+                                         {0.32f, 0.13f}, {0.38f, 0.30f}, {0.15f, 0.34f}, {0.09f, 0.56f}, {0.0f, 0.62f}};
+        std::vector<Vec2> outline;
+        for (const Vec2& p : right)
+            outline.emplace_back(c.x + p.x * s, c.y + p.y * s);
+        for (auto p = right.rbegin() + 1; p + 1 != right.rend(); ++p)
+            outline.emplace_back(c.x - p->x * s, c.y + p->y * s);
+        return Path::polygon(outline).orientPositive();
+    }
+
+    void wolfCharge(Canvas& canvas, Vec2 c)
+    {
+        const float s = 270.0f;
+        const Vec2 head(c.x, c.y - 6.0f);
+        Mask shape(EmblemCanvas, EmblemCanvas);
+        shape.fill(wolfHead(head, s));
+        // The eyes and the inside of the ears cut away: the red field looks through them.
+        Mask cut(EmblemCanvas, EmblemCanvas);
+        for (float side : {-1.0f, 1.0f})
+        {
+            cut.fill(Path::ellipse(Vec2(head.x + side * 0.16f * s, head.y + 0.02f * s), 0.075f * s, 0.03f * s, side * 0.45f));
+            cut.fill(Path::polygon({Vec2(head.x + side * 0.21f * s, head.y - 0.26f * s), Vec2(head.x + side * 0.35f * s, head.y - 0.44f * s),
+                                    Vec2(head.x + side * 0.34f * s, head.y - 0.17f * s)}));
+        }
+        shape.combine(cut, Combine::Subtract);
+        scenery::paintSilver(canvas, shape, chargeMetal(head.y - 0.6f * s, head.y + 0.6f * s));
+        Mask nose(EmblemCanvas, EmblemCanvas);
+        nose.fill(Path::ellipse(Vec2(head.x, head.y + 0.55f * s), 0.07f * s, 0.045f * s));
+        canvas.paint(nose, hex(0x141016));
+    }
+
+    /// An oak leaf pointing up from its stalk at base, length long: lobes wave along both sides.
+    Path oakLeaf(Vec2 base, float length, float turn)
+    {
+        std::vector<Vec2> left;
+        std::vector<Vec2> right;
+        const int steps = 60;
+        for (int i = 0; i <= steps; ++i)
+        {
+            const float t = static_cast<float>(i) / steps;
+            const float body = std::pow(std::max(0.0f, std::sin(Pi * (0.08f + 0.92f * t))), 0.7f);
+            const float lobes = 0.7f + 0.3f * std::cos(t * Pi * 2.0f * 3.5f);
+            const float half = length * 0.26f * body * lobes;
+            const float y = -t * length;
+            left.emplace_back(-half, y);
+            right.emplace_back(half, y);
+        }
+        std::vector<Vec2> outline(left.begin(), left.end());
+        outline.insert(outline.end(), right.rbegin(), right.rend());
+        const Affine place = Affine::rotation(turn).then(Affine::translation(base.x, base.y));
+        std::vector<Vec2> placed;
+        for (const Vec2& p : outline)
+            placed.push_back(place.apply(p));
+        Path leaf = Path::smoothClosed(placed);
+        leaf.add(Path::stroke({place.apply(Vec2(0.0f, length * 0.12f)), place.apply(Vec2(0.0f, -length * 0.1f))}, length * 0.05f, length * 0.04f));
+        return leaf.orientPositive();
+    }
+
+    void oakCharge(Canvas& canvas, Vec2 c)
+    {
+        const float length = 300.0f;
+        const Vec2 base(c.x, c.y + 130.0f);
+        Mask leaf(EmblemCanvas, EmblemCanvas);
+        leaf.fill(oakLeaf(base, length, 0.0f));
+        scenery::paintGold(canvas, leaf, chargeMetal(base.y - length, base.y));
+        // The midrib and the veins.
+        Mask veins(EmblemCanvas, EmblemCanvas);
+        veins.fill(Path::stroke({Vec2(base.x, base.y - 10.0f), Vec2(base.x, base.y - length * 0.9f)}, 7.0f, 3.0f));
+        for (int i = 1; i <= 3; ++i)
+            for (float side : {-1.0f, 1.0f})
+            {
+                const float y = base.y - length * (0.2f + 0.2f * i);
+                veins.fill(Path::stroke({Vec2(base.x, y + 16.0f), Vec2(base.x + side * length * 0.16f, y - 10.0f)}, 4.0f, 2.0f));
+            }
+        canvas.paint(veins, hex(0x5a3a10), 0.8f);
+        // Two acorns at the stalk.
+        for (float side : {-1.0f, 1.0f})
+        {
+            const Vec2 at(base.x + side * 64.0f, base.y - 12.0f);
+            Mask nut(EmblemCanvas, EmblemCanvas);
+            nut.fill(Path::ellipse(Vec2(at.x, at.y + 18.0f), 24.0f, 30.0f));
+            scenery::paintGold(canvas, nut, chargeMetal(at.y - 10.0f, at.y + 50.0f));
+            Mask cup(EmblemCanvas, EmblemCanvas);
+            cup.fill(Path::ellipse(Vec2(at.x, at.y), 30.0f, 17.0f));
+            scenery::paintSilver(canvas, cup, chargeMetal(at.y - 20.0f, at.y + 20.0f));
+        }
+    }
 }
 
 int main(int argc, char** argv)
 {
-    return scenery::runGenerator(argc, argv, {{"command-icons", paintCommandIcons}, {"info-banner", paintInfoBanner}});
+    return scenery::runGenerator(
+        argc, argv,
+        {{"command-icons", paintCommandIcons},
+         {"info-banner", paintInfoBanner},
+         {"faction-kestrion",
+          [](const std::string& path) { return paintFactionEmblem(path, hex(0x3c6fd0), hex(0x0d1f5c), kestrelCharge); }},
+         {"faction-wald",
+          [](const std::string& path) { return paintFactionEmblem(path, hex(0xc8302a), hex(0x3a0808), wolfCharge); }},
+         {"faction-militia",
+          [](const std::string& path) { return paintFactionEmblem(path, hex(0x4e8a3a), hex(0x0f2a0c), oakCharge); }}});
 }

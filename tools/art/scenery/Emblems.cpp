@@ -126,6 +126,40 @@ namespace scenery
         return p.orientPositive();
     }
 
+    void paintShield(Canvas& canvas, Vec2 c, float width, float height, const Rgba& fieldLight, const Rgba& fieldDark)
+    {
+        // Measures of a shield 300 wide, scaled.
+        const float u = width / 300.0f;
+        Mask shield(canvas.width(), canvas.height());
+        shield.fill(heaterShield(c, width, height));
+        Mask field = shield.shrunk(24.0f * u);
+        GoldStyle gold;
+        gold.top = c.y - height * 0.5f;
+        gold.bottom = c.y + height * 0.5f;
+        gold.bevel = 12.0f * u;
+        gold.outline = 7.0f * u;
+        gold.shadowOffset = 10.0f * u;
+        gold.shadowSoftness = 10.0f * u;
+        gold.shadowOpacity = 0.7f;
+        paintGold(canvas, shield, gold);
+
+        // The field: enamel, lighter at the top left, sunk a little below the rim.
+        Material enamel;
+        enamel.relief = 40.0f * u;
+        enamel.depth = 0.6f;
+        enamel.lightTint = Rgba(1.15f, 1.15f, 1.2f);
+        enamel.shadowTint = Rgba(0.55f, 0.55f, 0.7f);
+        enamel.specular = 0.25f;
+        shadeShape(canvas, field, [&](float x, float y) {
+            const float t = clamp01(((x - c.x) * 0.4f + (y - c.y + height * (190.0f / 350.0f))) / (height * 1.2f));
+            return mix(fieldLight, fieldDark, t);
+        }, enamel);
+        // An inner shadow under the rim.
+        Mask rimShadow = field;
+        rimShadow.combine(field.shifted(4.0f * u, 8.0f * u).blurred(6.0f * u), Combine::Subtract);
+        canvas.paint(rimShadow, Rgba(0.0f, 0.02f, 0.08f), 0.55f);
+    }
+
     Canvas paintGameEmblem(int size)
     {
         // Drawn at 512 and brought down: the small icons keep clean, bevelled edges.
@@ -147,34 +181,7 @@ namespace scenery
         steel.shadowSoftness = 8.0f;
         paintSilver(canvas, swords, steel);
 
-        Mask shield(big, big);
-        shield.fill(heaterShield(c, 300.0f, 350.0f));
-        Mask field = shield.shrunk(24.0f);
-        GoldStyle gold;
-        gold.top = c.y - 175.0f;
-        gold.bottom = c.y + 175.0f;
-        gold.bevel = 12.0f;
-        gold.outline = 7.0f;
-        gold.shadowOffset = 10.0f;
-        gold.shadowSoftness = 10.0f;
-        gold.shadowOpacity = 0.7f;
-        paintGold(canvas, shield, gold);
-
-        // The field: deep blue, lighter at the top left, sunk a little below the rim.
-        Material enamel;
-        enamel.relief = 40.0f;
-        enamel.depth = 0.6f;
-        enamel.lightTint = Rgba(1.15f, 1.15f, 1.2f);
-        enamel.shadowTint = Rgba(0.55f, 0.55f, 0.7f);
-        enamel.specular = 0.25f;
-        shadeShape(canvas, field, [&](float x, float y) {
-            const float t = clamp01(((x - c.x) * 0.4f + (y - c.y + 190.0f)) / 420.0f);
-            return mix(hex(0x3c6fd0), hex(0x0d1f5c), t);
-        }, enamel);
-        // An inner shadow under the rim.
-        Mask rimShadow = field;
-        rimShadow.combine(field.shifted(4.0f, 8.0f).blurred(6.0f), Combine::Subtract);
-        canvas.paint(rimShadow, Rgba(0.0f, 0.02f, 0.08f), 0.55f);
+        paintShield(canvas, c, 300.0f, 350.0f, hex(0x3c6fd0), hex(0x0d1f5c));
 
         GoldStyle silver;
         silver.top = c.y - 110.0f;

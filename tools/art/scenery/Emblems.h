@@ -18,6 +18,11 @@ namespace scenery
     /// A straight sword pointing from hilt end `pommel` toward `tip`.
     paint::Path sword(paint::Vec2 pommel, paint::Vec2 tip, float bladeWidth);
 
+    /// A heater shield centred on c with a bevelled gold rim round a field of enamel, light at the top left and
+    /// dark at the bottom right, sunk below the rim; the charge is painted over it afterwards.
+    void paintShield(paint::Canvas& canvas, paint::Vec2 c, float width, float height, const paint::Rgba& fieldLight,
+                     const paint::Rgba& fieldDark);
+
     /// The game's emblem, a blue shield with a gold rim and a silver kestrel before two crossed swords, on
     /// transparency, size x size pixels.
     paint::Canvas paintGameEmblem(int size);
