@@ -41,12 +41,13 @@ wait_for_state initmap 60
 [ "$(squad_field Allen x) $(squad_field Allen y)" = "-10 -10" ] || fail "Allen is not waiting for deployment"
 say "deployment shown, the camera on cell 12,7"
 
-# The deploy panel's parts, from where Battle.layout puts the panel: the frame's skin puts its inside 9 pixels
-# right of and 37 below its corner; the list's header is 24 high, its rows 22.
+# The deploy panel's parts where Battle.layout puts them: the list (its header 24 high, a frame of 3, rows of
+# 22; the status column the last 95 of its width) and the confirm button.
 read -r -a DEPLOY <<<"$(layout_window DeployWindow)"
-row_at() { echo "$((DEPLOY[0] + 72)) $((DEPLOY[1] + 76 + $1 * 22))"; }
-STATUS_COLUMN="95x66+$((DEPLOY[0] + 214))+$((DEPLOY[1] + 66))"
-CONFIRM_BUTTON="$((DEPLOY[0] + 9 + 85 + 70)) $((DEPLOY[1] + 37 + 270 + 20))"
+read -r -a LIST <<<"$(layout_widget DeployList)"
+row_at() { echo "$((LIST[2] + 64)) $((LIST[3] + 38 + $1 * 22))"; }
+STATUS_COLUMN="95x66+$((LIST[2] + LIST[4] - 106))+$((LIST[3] + 27))"
+CONFIRM_BUTTON=$(layout_widget DeployConfirm | cut -d' ' -f1,2)
 
 # Picks row $1 of the deploy list (0 first) and clicks cell $2,$3; the row's status must change, and the
 # picture after it is kept as $4. A click the game dropped is made again.

@@ -68,7 +68,8 @@
 #   hover_cell X Y / click_cell X Y [BUTTON]
 #                                points at cell X,Y (and clicks: 1 left, 3 right), clear of the panels
 #   avoid_panels NAME...         the HUD's panels (Battle.layout's names) that cover the battlefield now
-#   layout_window NAME           "X Y W H" of a HUD panel: where to find its buttons
+#   layout_window NAME           "X Y W H" of a HUD panel
+#   layout_widget NAME           "CX CY X Y W H" of a button or list right inside a HUD panel
 #   press_at X Y BUTTON          click_at with any mouse button
 #   rest_hand                    the pointer to the battlefield's top middle, away from the edges and panels
 #   wait_for_state EVENT SECONDS the next state the probe wrote at EVENT, kept as $STATE
@@ -418,6 +419,35 @@ layout_window() {
     sed -n 's/.*position="\([0-9 ]*\)".*/\1/p')
   [ -n "$place" ] || fail "Battle.layout has no panel $1"
   echo "$place"
+}
+
+# "CX CY X Y W H" of widget $1 of the battle HUD in the window: its centre and its box, as Battle.layout places
+# it in its panel and the panel's skin (Kestrion_Templates.xml) places the panel's inside. For the widgets
+# that stand right inside a panel: the buttons of the command panel ("Skill1" ...), the turn panel's
+# "NextTurnButton", the deploy panel's "DeployConfirm" and "DeployList".
+layout_widget() {
+  local gui="$GAME_DIR/media/gui" place
+  place=$(awk -v name="$1" '
+    /type="Window"/ {
+      match($0, /position="[0-9 ]*"/); split(substr($0, RSTART + 10, RLENGTH - 11), window, " ")
+      match($0, /skin="[^"]*"/); skin = substr($0, RSTART + 6, RLENGTH - 7)
+    }
+    $0 ~ "name=\"" name "\"" && !/type="Window"/ {
+      match($0, /position="[0-9 ]*"/); split(substr($0, RSTART + 10, RLENGTH - 11), box, " ")
+      print skin, window[1] + box[1], window[2] + box[2], box[3], box[4]; exit
+    }' "$gui/layouts/Battle.layout")
+  [ -n "$place" ] || fail "Battle.layout has no widget $1 inside a panel"
+  local skin x y w h client
+  read -r skin x y w h <<<"$place"
+  client=$(awk -v skin="$skin" '
+    $0 ~ "ResourceLayout\" name=\"" skin "\"" { inside = 1 }
+    inside && /name="Client"/ { match($0, /position="[0-9 ]*"/); print substr($0, RSTART + 10, RLENGTH - 11); exit }
+  ' "$gui/Kestrion_Templates.xml")
+  [ -n "$client" ] || fail "the skin $skin has no inside"
+  read -r -a client <<<"$client"
+  x=$((x + client[0]))
+  y=$((y + client[1]))
+  echo "$((x + w / 2)) $((y + h / 2)) $x $y $w $h"
 }
 
 # The HUD's panels that cover the battlefield now, by name, which point_at_cell keeps clear of: those that
