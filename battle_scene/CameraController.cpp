@@ -1,12 +1,11 @@
 #include "battle_scene/CameraController.h"
 
+#include "battle_scene/CameraGeometry.h"
 #include "battle_scene/Terrain.h"
 #include "core/Core.h"
 #include "core/GameLog.h"
 
 #include <Ogre.h>
-
-#include <algorithm>
 
 const char* const CameraController::ShadowCameraName = "ShadowMapCamera";
 const char* const CameraController::ShadowParametersName = "ShadowSharedParamsName";
@@ -54,17 +53,22 @@ Ogre::GpuSharedParametersPtr CameraController::shadowParameters()
     return Ogre::GpuSharedParametersPtr();
 }
 
-void CameraController::clamp()
-{
-    lookAtX = std::max(boundX, std::min(-boundX, lookAtX));
-    lookAtZ = std::max(boundZ, std::min(-boundZ, lookAtZ));
-}
+void CameraController::clamp() { CameraGeometry::clampLookAt(lookAtX, lookAtZ, boundX, boundZ); }
 
 void CameraController::pan(float dx, float dy)
 {
-    lookAtX += 0.5f * dx + 0.5f * dy;
-    lookAtZ += 0.5f * dy - 0.5f * dx;
+    CameraGeometry::panLookAt(lookAtX, lookAtZ, dx, dy);
     clamp();
+    update();
+}
+
+void CameraController::centreOnMap(int mapSize)
+{
+    boundX = CameraGeometry::mapBound(mapSize);
+    boundZ = boundX;
+    lookAtX = 0.0f;
+    lookAtZ = 0.0f;
+    distance = CameraGeometry::StartDistance;
     update();
 }
 
@@ -78,12 +82,12 @@ void CameraController::setLookAt(float x, float z)
 
 void CameraController::update()
 {
-    const float ground = terrain->getHeight(lookAtX, lookAtZ);
-    const float offset = 0.6f * distance;
+    const CameraGeometry::Placement view =
+        CameraGeometry::place(lookAtX, lookAtZ, terrain->getHeight(lookAtX, lookAtZ), distance);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    camera->setPosition(lookAtX + offset, ground + distance, lookAtZ + offset);
-    camera->lookAt(Ogre::Vector3(lookAtX, ground, lookAtZ));
+    camera->setPosition(view.eye.x, view.eye.y, view.eye.z);
+    camera->lookAt(Ogre::Vector3(view.target.x, view.target.y, view.target.z));
     shadowCamera->setPosition(lookAtX - 98.0f, 80.0f, lookAtZ + 62.0f);
     shadowCamera->lookAt(Ogre::Vector3(lookAtX - 18.0f, 0.0f, lookAtZ - 18.0f));
 #pragma GCC diagnostic pop

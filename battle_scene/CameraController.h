@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle_scene/CameraGeometry.h"
 #include "core/VxSingleton.h"
 
 #include <OgreGpuProgramParams.h>
@@ -30,6 +31,10 @@ public:
     /// Moves the point to world (x, z), clamps each axis into the map and places the cameras.
     void setLookAt(float x, float z);
 
+    /// A new battlefield of mapSize x mapSize cells: the point may go anywhere on the map, edges included,
+    /// and starts at its middle with the camera at its starting distance.
+    void centreOnMap(int mapSize);
+
     /// Places both cameras for the current point: the main camera over the ground height there, the shadow
     /// camera along the terrain light's direction, aimed 18 units west and north of the point at height 0.
     void update();
@@ -41,7 +46,7 @@ public:
     Ogre::Camera* camera = nullptr;
     Ogre::Camera* shadowCamera = nullptr;
     Terrain* terrain = nullptr;
-    float distance = 75.0f;
+    float distance = CameraGeometry::StartDistance;
     float lookAtX = 0.0f;
     float lookAtZ = 0.0f;
     /// The low bounds of the look-at point; the high bounds are their negatives.

@@ -213,13 +213,7 @@ bool Terrain::build()
     // only when it draws the next frame.
     terrainNode->_update(true, false);
 
-    CameraController& camera = CameraController::getSingleton();
-    camera.boundX = -size * GridGeometry::CellSize * 0.5f;
-    camera.boundZ = -size * GridGeometry::CellSize * 0.5f;
-    camera.lookAtX = 0.0f;
-    camera.lookAtZ = 0.0f;
-    camera.distance = 75.0f;
-    camera.update();
+    CameraController::getSingleton().centreOnMap(size);
     return true;
 }
 

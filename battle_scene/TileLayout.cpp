@@ -69,6 +69,13 @@ float TileLayout::height(const CornerTypes& terrain)
     return SunkenHeight;
 }
 
+float TileLayout::centreHeight(int terrainType) { return terrainType == High ? HighHeight : LowHeight; }
+
+float TileLayout::pickedCentreHeight(int terrainType)
+{
+    return terrainType == Water ? SunkenHeight : centreHeight(terrainType);
+}
+
 std::array<int, TileLayout::GroundTypeCount> TileLayout::layerMasks(const CornerTypes& ground)
 {
     std::array<int, GroundTypeCount> masks{};

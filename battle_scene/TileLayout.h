@@ -60,6 +60,16 @@ public:
     /// high ground; -3 otherwise (the tile lies under water or under a piece).
     static float height(const CornerTypes& terrain);
 
+    /// The ground height `Terrain::getHeight` answers at the centre of a cell of this terrain type: 10 on
+    /// high ground, 0 on any other type. The slopes need no ray there: the centre of a cell beside high
+    /// ground or of a ramp is a low corner of every piece around it, and the pieces keep their low corners
+    /// at 0.
+    static float centreHeight(int terrainType);
+
+    /// The height of the ground that picking hits at the centre of a cell of this terrain type: the same as
+    /// centreHeight, but under water the sunken ground, since the water surface is never picked.
+    static float pickedCentreHeight(int terrainType);
+
     /// The atlas mask of each of the four ground layers: the lowest-numbered ground type present is the
     /// base and covers the whole tile (15); the others blend in over their corners (0 when absent).
     static std::array<int, GroundTypeCount> layerMasks(const CornerTypes& ground);

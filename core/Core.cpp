@@ -10,6 +10,7 @@
 #include "battle/SkillScriptLibrary.h"
 #include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/CameraController.h"
+#include "battle_scene/CameraGeometry.h"
 #include "battle_scene/GUIBattleFactory.h"
 #include "battle_scene/RangeMarkerScene.h"
 #include "battle_scene/GUILoadingScreen.h"
@@ -66,8 +67,6 @@ namespace
     const char* const kResourceFile = "resources.cfg";
     const char* const kIconFile = "../media/textures/icon.png";
     const char* const kDebugOverlay = "Core/DebugOverlay";
-    const unsigned kWindowWidth = 1280;
-    const unsigned kWindowHeight = 720;
 
     // Kept out of the terrain's shadow pass, which renders only visibility mask 1.
     const Ogre::uint32 kParticleVisibilityFlags = 2;
@@ -199,8 +198,9 @@ bool Core::startUp(bool fullScreen)
     camera->setPosition(Ogre::Vector3(50, 0, 50));
     camera->lookAt(Ogre::Vector3(0, 0, 0));
 #pragma GCC diagnostic pop
-    camera->setNearClipDistance(5);
-    camera->setFarClipDistance(500);
+    camera->setFOVy(Ogre::Degree(CameraGeometry::FieldOfViewYDegrees));
+    camera->setNearClipDistance(CameraGeometry::NearClip);
+    camera->setFarClipDistance(CameraGeometry::FarClip);
 
     // Step 12: one viewport over the whole window; the aspect ratio is set by hand because the automatic
     // one would only apply after a resize.
@@ -299,7 +299,7 @@ bool Core::createWindow(bool fullScreen, const std::string& title)
     Ogre::NameValuePairList options;
     options["outerDimensions"] = "true";
     options["border"] = "fixed";
-    renderWindow = root->createRenderWindow(title, kWindowWidth, kWindowHeight, fullScreen, &options);
+    renderWindow = root->createRenderWindow(title, WindowWidth, WindowHeight, fullScreen, &options);
     // From here to the end of the shutdown an X error is logged rather than ending the program: another
     // client may destroy the window, and what is still under way for it then fails.
     platform::X11ErrorLog::install();

@@ -61,6 +61,10 @@ class SquadModelManager;
 class Core : public OgreBites::WindowEventListener, public velkai::VxSingleton<Core>
 {
 public:
+    /// The game's window, in pixels; full screen asks the display for the same mode.
+    static constexpr unsigned WindowWidth = 1280;
+    static constexpr unsigned WindowHeight = 720;
+
     /// The counter drives both frame clocks (the frame-rate factor and the previous frame's milliseconds).
     explicit Core(const platform::PerformanceCounter& counter = platform::MonotonicCounter::instance());
     ~Core() override;

@@ -34,34 +34,7 @@ hand_ready
 enter_battle $NEW_BUTTON
 say "the battle runs"
 
-# What the window shows: loading (the sunset over the camps, bar not full), loaded (the bar full), deploy (the
-# battlefield with the navy deploy panel on the left) or other.
-classify() {
-  local sky bar panel
-  read -r -a sky <<<"$(pixel "$1" 640 200)"
-  read -r -a bar <<<"$(pixel "$1" 1110 678)"
-  read -r -a panel <<<"$(pixel "$1" 170 300)"
-  if ((sky[0] > 120 && sky[0] > sky[2] + 40)); then
-    if ((bar[0] > 150 && bar[1] > 110)); then echo loaded; else echo loading; fi
-  elif ((panel[2] > panel[0] + 10 && panel[0] < 70)); then
-    echo deploy
-  else
-    echo other
-  fi
-}
-
-look_for loaded 300 loaded || fail "the loading screen never finished (last seen: ${seen:-nothing})"
-# Until the battle is loaded a click is ignored; once it is, one click goes on. A player whose click did
-# nothing clicks again.
-shown=""
-for _ in 1 2 3 4 5 6; do
-  click_at 640 360
-  if look_for deploy 20 deploy; then
-    shown=yes
-    break
-  fi
-done
-[ -n "$shown" ] || fail "clicking the loaded battle never brought deployment (last seen: ${seen:-nothing})"
+reach_deployment
 
 "$helper" close "$window" || fail "cannot send the close request"
 wait_for_game_end 60

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks of the content and of the code's layering that need no running game:
 #   - every XML file and layout of the game folder's media is well-formed (xmllint);
-#   - the Lua scripts pass luacheck for Lua 5.1 with the game's libraries as known globals;
+#   - the Lua scripts, and the probe the walks add to a map script, pass luacheck for Lua 5.1 with the game's
+#     libraries as known globals;
 #   - the floors of the code point one way: platform/ <- core/ <- gui/ and states/ <- battle/ and
 #     battle_scene/. platform/ includes nothing of the game; core/ nothing above it but in the start-up
 #     (Core.h, Core.cpp), which wires every floor together; gui/ and states/ nothing of the battle; and the
@@ -38,6 +39,12 @@ GLOBALS="GUI DataLib StateLib AVGLib SkillLib ScriptCommonLib TriggerLib
 # shellcheck disable=SC2086
 luacheck --no-color --std lua51 --globals $GLOBALS -- "$GAME_DIR"/media/scripts/*.lua >"$OUT/luacheck.txt" 2>&1 ||
   { cat "$OUT/luacheck.txt" >&2; fail "luacheck found problems in the scripts"; }
+# The walks' probe, which they append to a map script: it may use what the map scripts may, and defines the
+# trigger functions and counters of its own.
+# shellcheck disable=SC2086
+luacheck --no-color --std lua51 --globals $GLOBALS WalkProbe WalkProbeWrites WalkProbeTurnStarted \
+  walkprobe_finishdeploy walkprobe_turnend walkprobe_turnstart -- "$SOURCE_DIR/tests/scripts/battle_probe.lua" \
+  >"$OUT/luacheck_probe.txt" 2>&1 || { cat "$OUT/luacheck_probe.txt" >&2; fail "luacheck found problems in the walks' probe"; }
 
 # Every particle template the scripts, data and maps name is one the particle scripts define: the engine
 # gives a misspelt one an empty system, and the effect is silently missing from the battle.

@@ -53,6 +53,29 @@
 #   exit_from_menu X Y           clicks the main menu's Exit at X,Y until the game ends (a click while the menu
 #                                still fades in is dropped); checks that it ended with exit code 0 and no
 #                                crash report
+#
+# Battles (see the functions' comments below for the details):
+#   use_battle_chapter [ID:TEMPLATE ...]
+#                                a first chapter that gives the player these squads (Allen:GreyrockKnight by
+#                                default) and goes straight into the battle on $BATTLE_MAP (the beacon hill)
+#   enter_battle X Y             clicks the menu's "New" at X,Y until that chapter has started the battle
+#   reach_deployment             waits for the loading screen's full bar, clicks it, waits for deployment
+#   use_battle_probe CX CY       the run's map script also looks at cell CX,CY when the battle starts and at
+#                                each of the player's turns, and writes the battle's state at its events
+#   locate X Y ...               "X Y WX WY" (or "X Y off") per cell: where the game's pointer picks it now
+#   look_at_cell X Y             the walk's note that the camera now looks at cell X,Y ("SetCamera")
+#   look_after_walk X Y D F      the note that a walk's replay ended on cell X,Y facing D in formation F
+#   hover_cell X Y / click_cell X Y [BUTTON]
+#                                points at cell X,Y (and clicks: 1 left, 3 right), clear of the panels
+#   avoid_panels NAME...         the HUD's panels (Battle.layout's names) that cover the battlefield now
+#   layout_window NAME           "X Y W H" of a HUD panel
+#   layout_widget NAME           "CX CY X Y W H" of a button or list right inside a HUD panel
+#   press_at X Y BUTTON          click_at with any mouse button
+#   rest_hand                    the pointer to the battlefield's top middle, away from the edges and panels
+#   wait_for_state EVENT SECONDS the next state the probe wrote at EVENT, kept as $STATE
+#   state_value KEY / squad_state ID / squad_field ID FIELD
+#                                what $STATE says
+#   turn_dump_value KEY          a battle counter ("Ture", "CurTeam") in the game's own turn dump
 
 GAME_WINDOW_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -160,7 +183,15 @@ hand_ready() {
 
 # X delivers the motion before the click in order, and the input library reads the pointer's position from
 # the motion, so the click lands where the last step went without any pause.
-click_at() {
+click_at() { press_at "$1" "$2" 1; }
+
+press_at() {
+  point_at "$1" "$2"
+  xdotool click "$3"
+}
+
+# Moves the pointer in a few steps, as a hand does, until the game's own pointer stands at X,Y.
+point_at() {
   local x=$(($1 + POINTER_OFFSET)) y=$(($2 + POINTER_OFFSET))
   local from_x from_y step
   eval "$(xdotool getmouselocation --shell)"
@@ -169,7 +200,6 @@ click_at() {
   for step in 1 2 3 4; do
     xdotool mousemove --window "$window" $((from_x + (x - from_x) * step / 4)) $((from_y + (y - from_y) * step / 4))
   done
-  xdotool click 1
 }
 
 # A spot near the top edge, left of the middle: outside every screen's windows and buttons, and outside the
@@ -225,17 +255,18 @@ exit_from_menu() {
   ! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
 }
 
-# Looks up to $2 seconds for screen $1 in the window, as the script's own `classify` names what a picture
-# shows, and keeps that picture as $3.png; false when it did not come (`seen` then tells what showed last).
-# The game steps its fades at most once a frame, so a busy machine stretches every wait.
+# Looks up to $2 seconds for screen $1 in the window, as the script's own `classify` (or the function named by
+# $4) names what a picture shows, and keeps that picture as $3.png; false when it did not come (`seen` then
+# tells what showed last). The game steps its fades at most once a frame, so a busy machine stretches every
+# wait.
 look_for() {
-  local wanted=$1 seconds=$2 picture=$3
+  local wanted=$1 seconds=$2 picture=$3 classifier=${4:-classify}
   local deadline=$((SECONDS + seconds))
   seen=""
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the $wanted screen"
     shot now.ppm
-    seen=$(classify now.ppm)
+    seen=$("$classifier" now.ppm)
     if [ "$seen" = "$wanted" ]; then
       mv "$OUT/now.ppm" "$OUT/$picture.ppm"
       keep "$picture"
@@ -248,29 +279,39 @@ look_for() {
 }
 
 # The game folder's media with a first chapter of the test's own that goes straight into the first battle:
-# it gives the player a squad, starts the battle on the beacon hill map and, one statement later (already in
-# the battle), writes the game state it finds into bin/battle_entered.txt ($MARKER).
+# it gives the player the squads named as ID:TEMPLATE (Allen:GreyrockKnight when none is named; their ids
+# land in $CHAPTER_SQUADS), starts the battle on the beacon hill map ($BATTLE_MAP) and, one statement later
+# (already in the battle), writes the game state it finds into bin/battle_entered.txt ($MARKER). The media's
+# scripts folder becomes the run's own, its files linked one by one, so a walk may replace one of them.
 use_battle_chapter() {
   rm "$OUT/game/media"
   mkdir -p "$OUT/game/media/scripts"
-  local entry file
+  local entry file squad
   for entry in "$GAME_DIR"/media/*; do
     [ "$(basename "$entry")" = scripts ] || ln -s "$entry" "$OUT/game/media/"
   done
   for file in "$GAME_DIR"/media/scripts/*; do
     [ "$(basename "$file")" = Chapter1.lua ] || ln -s "$file" "$OUT/game/media/scripts/"
   done
-  cat >"$OUT/game/media/scripts/Chapter1.lua" <<'LUA'
--- Straight into the first battle, with one squad of the player's.
-AVGLib.SetPlayerFaction('Kestrion');
-AVGLib.AddSquad('Allen', 'GreyrockKnight');
-StateLib.BattleState('BeaconHill.map');
+  BATTLE_MAP=BeaconHill.map
+  CHAPTER_SQUADS=()
+  [ $# -gt 0 ] || set -- Allen:GreyrockKnight
+  {
+    echo "-- Straight into the first battle, with the player's squads."
+    echo "AVGLib.SetPlayerFaction('Kestrion');"
+    for squad in "$@"; do
+      echo "AVGLib.AddSquad('${squad%%:*}', '${squad#*:}');"
+      CHAPTER_SQUADS+=("${squad%%:*}")
+    done
+    echo "StateLib.BattleState('$BATTLE_MAP');"
+    cat <<'LUA'
 (function()
     local note = assert(io.open('battle_entered.txt', 'w'))
     note:write(DataLib.GetData('GameData/StoryData/GameState', 'S'))
     note:close()
 end)()
 LUA
+  } >"$OUT/game/media/scripts/Chapter1.lua"
   MARKER="$OUT/game/bin/battle_entered.txt"
 }
 
@@ -291,4 +332,208 @@ enter_battle() {
   done
   [ -n "$entered" ] || fail "the chapter never started the battle"
   [ "$entered" = "Battle" ] || fail "the chapter's battle left the game in state \"$entered\", not \"Battle\""
+}
+
+# What the window shows on the way into a battle: loading (the sunset over the camps, bar not full), loaded
+# (the bar full), deploy (the battlefield with the navy deploy panel on the left) or other.
+classify_battle_entry() {
+  local sky bar panel
+  read -r -a sky <<<"$(pixel "$1" 640 200)"
+  read -r -a bar <<<"$(pixel "$1" 1110 678)"
+  read -r -a panel <<<"$(pixel "$1" 170 300)"
+  if ((sky[0] > 120 && sky[0] > sky[2] + 40)); then
+    if ((bar[0] > 150 && bar[1] > 110)); then echo loaded; else echo loading; fi
+  elif ((panel[2] > panel[0] + 10 && panel[0] < 70)); then
+    echo deploy
+  else
+    echo other
+  fi
+}
+
+# After enter_battle: waits for the loading screen's full bar (loaded.png), clicks it and waits for the
+# deployment (deploy.png). Until the battle is loaded a click is ignored; once it is, one click goes on, and a
+# player whose click did nothing clicks again.
+reach_deployment() {
+  look_for loaded 300 loaded classify_battle_entry ||
+    fail "the loading screen never finished (last seen: ${seen:-nothing})"
+  local _
+  for _ in 1 2 3 4 5 6; do
+    click_at 640 360
+    look_for deploy 20 deploy classify_battle_entry && return 0
+  done
+  fail "clicking the loaded battle never brought deployment (last seen: ${seen:-nothing})"
+}
+
+# The cell locator (tests/scripts/cell_locator.cpp, built by the test build; KESTRION_CELL_LOCATOR names it)
+# run on the battle's map in the run's game folder.
+cell_locator() {
+  local locator=${KESTRION_CELL_LOCATOR:-$GAME_DIR/../tests/cell_locator}
+  [ -x "$locator" ] || fail "no cell locator at $locator (the test build makes it)"
+  (cd "$OUT/game/bin" && "$locator" "$BATTLE_MAP" "$@") || fail "the cell locator failed: cell_locator $BATTLE_MAP $*"
+}
+
+# After use_battle_chapter: the run's copy of the battle map's script gets battle_probe.lua appended (see there),
+# with the squads of the map file and of the chapter. When the battle starts, the camera looks at cell $1,$2,
+# and again at each start of the player's turn; the probe writes the battle's state into
+# bin/battle_state_N.txt at initmap, FinishDeploy, TurnEnd and TurnStart, which wait_for_state reads.
+use_battle_probe() {
+  local script squads="" id map_squads
+  script=$(sed -n 's:.*<MapScript>\(.*\)</MapScript>.*:\1:p' "$OUT/game/media/Map/$BATTLE_MAP")
+  [ -n "$script" ] || fail "the map $BATTLE_MAP names no script"
+  map_squads=$(cell_locator squads | cut -d' ' -f1)
+  [ -n "$map_squads" ] || fail "the cell locator found no squads in $BATTLE_MAP"
+  for id in $map_squads "${CHAPTER_SQUADS[@]}"; do
+    squads+="'$id', "
+  done
+  rm -f "$OUT/game/media/scripts/$script"
+  {
+    cat "$GAME_DIR/media/scripts/$script"
+    echo
+    echo "WalkProbe = {prefix = 'battle_state_', camera = {$1, $2}, squads = {${squads%, }}}"
+    cat "$GAME_WINDOW_SCRIPTS/battle_probe.lua"
+  } >"$OUT/game/media/scripts/$script"
+  STATE_PREFIX="$OUT/game/bin/battle_state_"
+  STATE_SEEN=0
+  STATE=""
+  look_at_cell "$1" "$2"
+}
+
+# The walk keeps the camera's look-at point in $VIEW, as the game moves it: "SetCamera" looks at a cell's
+# centre (the probe does so when the battle starts and at each of the player's turns); a walk's replay follows
+# the walker's leader, so after it the camera looks at the leader's place on the cell the walk ended on. Edge
+# scrolling moves it too, but only while the pointer is near the window's edges, where no function here puts it.
+look_at_cell() { VIEW="cell $1 $2"; }
+look_after_walk() { VIEW="leader $1 $2 $3 $4"; }
+
+# "X Y WX WY" for each cell X Y given, where the game's pointer must stand to pick it with the camera at
+# $VIEW, or "X Y off" when it does not show.
+locate() {
+  # shellcheck disable=SC2086
+  cell_locator $VIEW "$@"
+}
+
+# "X Y W H" of the battle HUD's panel $1 as Battle.layout places it in the window.
+layout_window() {
+  local place
+  place=$(grep "type=\"Window\".*name=\"$1\"" "$GAME_DIR/media/gui/layouts/Battle.layout" |
+    sed -n 's/.*position="\([0-9 ]*\)".*/\1/p')
+  [ -n "$place" ] || fail "Battle.layout has no panel $1"
+  echo "$place"
+}
+
+# "CX CY X Y W H" of widget $1 of the battle HUD in the window: its centre and its box, as Battle.layout places
+# it in its panel and the panel's skin (Kestrion_Templates.xml) places the panel's inside. For the widgets
+# that stand right inside a panel: the buttons of the command panel ("Skill1" ...), the turn panel's
+# "NextTurnButton", the deploy panel's "DeployConfirm" and "DeployList".
+layout_widget() {
+  local gui="$GAME_DIR/media/gui" place
+  place=$(awk -v name="$1" '
+    /type="Window"/ {
+      match($0, /position="[0-9 ]*"/); split(substr($0, RSTART + 10, RLENGTH - 11), window, " ")
+      match($0, /skin="[^"]*"/); skin = substr($0, RSTART + 6, RLENGTH - 7)
+    }
+    $0 ~ "name=\"" name "\"" && !/type="Window"/ {
+      match($0, /position="[0-9 ]*"/); split(substr($0, RSTART + 10, RLENGTH - 11), box, " ")
+      print skin, window[1] + box[1], window[2] + box[2], box[3], box[4]; exit
+    }' "$gui/layouts/Battle.layout")
+  [ -n "$place" ] || fail "Battle.layout has no widget $1 inside a panel"
+  local skin x y w h client
+  read -r skin x y w h <<<"$place"
+  client=$(awk -v skin="$skin" '
+    $0 ~ "ResourceLayout\" name=\"" skin "\"" { inside = 1 }
+    inside && /name="Client"/ { match($0, /position="[0-9 ]*"/); print substr($0, RSTART + 10, RLENGTH - 11); exit }
+  ' "$gui/Kestrion_Templates.xml")
+  [ -n "$client" ] || fail "the skin $skin has no inside"
+  read -r -a client <<<"$client"
+  x=$((x + client[0]))
+  y=$((y + client[1]))
+  echo "$((x + w / 2)) $((y + h / 2)) $x $y $w $h"
+}
+
+# The HUD's panels that cover the battlefield now, by name, which point_at_cell keeps clear of: those that
+# deployment shows, until the walk says otherwise.
+avoid_panels() { AVOIDED_PANELS=("$@"); }
+AVOIDED_PANELS=(DeployWindow SquadWindow TargetWindow Terrain)
+
+# The game's pointer to cell $1,$2: fails when the cell does not show, shows under one of the panels of
+# avoid_panels, or so near the window's edges that the pointer there would scroll the camera (20 pixels, and
+# some to spare).
+point_at_cell() {
+  local where panel box
+  read -r -a where <<<"$(locate "$1" "$2")"
+  [ ${#where[@]} -ge 3 ] || fail "the cell locator gave no place for cell $1,$2"
+  [ "${where[2]}" != off ] || fail "cell $1,$2 does not show in the window (camera: $VIEW)"
+  ((where[2] >= 30 && where[2] <= 1250 && where[3] >= 30 && where[3] <= 690)) ||
+    fail "cell $1,$2 shows at ${where[2]},${where[3]}, too near the window's edges (camera: $VIEW)"
+  for panel in "${AVOIDED_PANELS[@]}"; do
+    read -r -a box <<<"$(layout_window "$panel")"
+    if ((where[2] >= box[0] && where[2] < box[0] + box[2] && where[3] >= box[1] && where[3] < box[1] + box[3])); then
+      fail "cell $1,$2 shows at ${where[2]},${where[3]}, under the panel $panel (camera: $VIEW)"
+    fi
+  done
+  point_at "${where[2]}" "${where[3]}"
+}
+
+hover_cell() { point_at_cell "$1" "$2"; }
+
+click_cell() {
+  point_at_cell "$1" "$2"
+  xdotool click "${3:-1}"
+}
+
+# Over the battlefield near the top middle of the window: below the edge where the camera scrolls, above the
+# panels, and away from the middle of the window, where the cells a walk clicks usually show.
+rest_hand() { point_at 640 40; }
+
+# Waits up to $2 seconds for the next state the probe wrote at event $1 (those of other events written
+# before it are passed over); keeps it as $STATE (OUT/state_N_EVENT.txt). After a TurnStart, the camera looks
+# at the cell the probe looked at.
+wait_for_state() {
+  local event=$1 deadline=$((SECONDS + $2)) next file
+  while ((SECONDS < deadline)); do
+    next=$((STATE_SEEN + 1))
+    file="$STATE_PREFIX$next.txt"
+    if [ -f "$file" ]; then
+      STATE_SEEN=$next
+      if [ "$(sed -n 's/^event //p' "$file")" = "$event" ]; then
+        STATE="$OUT/state_${next}_$event.txt"
+        cp "$file" "$STATE"
+        if [ "$event" = TurnStart ]; then
+          # shellcheck disable=SC2046
+          look_at_cell $(state_value camera)
+        fi
+        return 0
+      fi
+      continue
+    fi
+    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the battle's $event"
+    sleep 0.2
+  done
+  fail "the battle's state at $event never came (last state read: ${STATE:-none})"
+}
+
+# The rest of the line KEY in $STATE ("Ture", "CurTeam", "camera", "GameState", ...).
+state_value() { sed -n "s/^$1 //p" "$STATE"; }
+
+# "TEAM X Y DIRECTION FORMATION SOLDIERS DEAD AP" of squad $1 in $STATE; empty when it has no line.
+squad_state() { awk -v id="$1" '$1 == "squad" && $2 == id { $1 = ""; $2 = ""; sub(/^  /, ""); print }' "$STATE"; }
+
+# One of the fields of squad_state by name: team, x, y, direction, formation, soldiers, dead or ap.
+squad_field() {
+  local fields
+  read -r -a fields <<<"$(squad_state "$1")"
+  [ ${#fields[@]} -eq 8 ] || fail "the battle's state has no squad $1"
+  case $2 in
+    team) echo "${fields[0]}" ;; x) echo "${fields[1]}" ;; y) echo "${fields[2]}" ;;
+    direction) echo "${fields[3]}" ;; formation) echo "${fields[4]}" ;; soldiers) echo "${fields[5]}" ;;
+    dead) echo "${fields[6]}" ;; ap) echo "${fields[7]}" ;;
+    *) fail "a squad has no field $2" ;;
+  esac
+}
+
+# A battle counter ("Ture", "CurTeam") in the dump the game writes each time a side's turn begins, after the
+# rotation has counted it (bin/test.xml); empty while there is none.
+turn_dump_value() {
+  [ -f "$OUT/game/bin/test.xml" ] || return 0
+  grep -o "<$1 [^>]*" "$OUT/game/bin/test.xml" | head -1 | sed -n 's/.*value="\([^"]*\)".*/\1/p'
 }

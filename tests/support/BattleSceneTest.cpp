@@ -1,6 +1,7 @@
 #include "support/BattleSceneTest.h"
 
 #include "battle/MapLoader.h"
+#include "battle_scene/CameraGeometry.h"
 #include "support/TestPaths.h"
 
 #include <Ogre.h>
@@ -16,8 +17,9 @@ void BattleSceneTest::SetUp()
     core->sceneManager = e.sceneManager;
     core->camera = e.camera;
     core->renderWindow = e.window;
-    e.camera->setNearClipDistance(5);
-    e.camera->setFarClipDistance(500);
+    e.camera->setFOVy(Ogre::Degree(CameraGeometry::FieldOfViewYDegrees));
+    e.camera->setNearClipDistance(CameraGeometry::NearClip);
+    e.camera->setFarClipDistance(CameraGeometry::FarClip);
     // As the start-up does: only what asks for it is hit by scene queries.
     Ogre::MovableObject::setDefaultQueryFlags(0);
     input = std::make_unique<InputControl>();

@@ -13,7 +13,7 @@
 #include <vector>
 
 /// GameShellTest with the battle scene's managers on the shared engine: Core is never started, so its
-/// root, scene manager, camera "PlayerCam" (near 5, far 500, as the game sets it), render window and input
+/// root, scene manager, camera "PlayerCam" (its lens as the game sets it), render window and input
 /// routing are the environment's (new scene objects get the query flags 0, as in the game), and a particle
 /// manager is made on the root; then the battle map, the
 /// squad records, the terrain and the camera controller, as the start-up makes them. TearDown removes the terrain's scene and

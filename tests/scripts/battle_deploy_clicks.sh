@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Deployment played with the mouse, as the player does: each of the three squads the chapter brought is picked
+# in the deploy panel's list and put on a cell of the deploy area with a left click on it; a right click on a
+# neighbouring cell turns two of them; a click on a squad's cell and one outside the area place nobody; the
+# confirm button "部署完毕" ends the deployment. What the battle made of it is read from the state that the
+# walk's own copy of the map script writes at "FinishDeploy" (see battle_probe.lua): every squad on the cell
+# clicked, facing the way it was turned, the turn counters still those of a new battle. Then the turn
+# rotation must start the player's turn 1 ("Ture" 1, "CurTeam" 1 in the game's turn dump), unless the game says
+# it has no one to make the sides' turns. Closing the window ends the game with code 0.
+#
+# The camera looks at the deploy area's middle, cell (12, 7): the probe's "SetCamera" at the battle's start. The
+# cell locator says where each cell shows; the pictures of every step are kept in the output folder.
+# Arguments: the game folder and a folder for this test's output. The test starts an X server of its own.
+set -euo pipefail
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=game_window.bash
+source "$HERE/game_window.bash"
+on_own_display "$0" "$@"
+
+WINDOW_TITLE="凯斯特里昂战记"
+NEW_BUTTON="250 444"
+
+begin_walkthrough battle_deploy_clicks "$1" "$2" xdotool import c++ convert
+say() { echo "battle_deploy_clicks: $* (${SECONDS}s)"; }
+
+use_battle_chapter Allen:GreyrockKnight Lia:LiaMage GreyrockArchers:GarrisonArcher
+use_battle_probe 12 7
+
+build_window_helper "$OUT"
+keep_display_up
+cd "$OUT/game/bin"
+start_game "$OUT"
+find_game_window "$WINDOW_TITLE"
+hand_ready
+
+enter_battle $NEW_BUTTON
+reach_deployment
+wait_for_state initmap 60
+[ "$(state_value camera)" = "12 7" ] || fail "the probe did not look at the deploy area: $(state_value camera)"
+[ "$(squad_field Allen x) $(squad_field Allen y)" = "-10 -10" ] || fail "Allen is not waiting for deployment"
+say "deployment shown, the camera on cell 12,7"
+
+# The deploy panel's parts where Battle.layout puts them: the list (its header 24 high, a frame of 3, rows of
+# 22; the status column the last 95 of its width) and the confirm button.
+read -r -a DEPLOY <<<"$(layout_window DeployWindow)"
+read -r -a LIST <<<"$(layout_widget DeployList)"
+row_at() { echo "$((LIST[2] + 64)) $((LIST[3] + 38 + $1 * 22))"; }
+STATUS_COLUMN="95x66+$((LIST[2] + LIST[4] - 106))+$((LIST[3] + 27))"
+CONFIRM_BUTTON=$(layout_widget DeployConfirm | cut -d' ' -f1,2)
+
+# Picks row $1 of the deploy list (0 first) and clicks cell $2,$3; the row's status must change, and the
+# picture after it is kept as $4. A click the game dropped is made again.
+place() {
+  local row=$1 x=$2 y=$3 picture=$4 _
+  rest_hand
+  wait_settled 60 "$STATUS_COLUMN" "before_$picture.ppm"
+  for _ in 1 2 3; do
+    # shellcheck disable=SC2046
+    click_at $(row_at "$row")
+    click_cell "$x" "$y"
+    rest_hand
+    if wait_changed 60 "before_$picture.ppm" "$STATUS_COLUMN" "$picture.ppm"; then
+      shot "$picture.ppm"
+      keep "$picture"
+      return 0
+    fi
+  done
+  fail "squad row $row never went to cell $x,$y"
+}
+
+# Clicks cell $1,$2 with the right button for the squad just placed: the squad panel shows the new facing.
+# The picture after it is kept as $3.
+read -r -a SQUAD_PANEL <<<"$(layout_window SquadWindow)"
+SQUAD_PANEL_REGION="${SQUAD_PANEL[2]}x${SQUAD_PANEL[3]}+${SQUAD_PANEL[0]}+${SQUAD_PANEL[1]}"
+turn_toward() {
+  local _
+  wait_settled 60 "$SQUAD_PANEL_REGION" "before_$3.ppm"
+  for _ in 1 2 3; do
+    click_cell "$1" "$2" 3
+    rest_hand
+    if wait_changed 60 "before_$3.ppm" "$SQUAD_PANEL_REGION" "$3.ppm"; then
+      shot "$3.ppm"
+      keep "$3"
+      return 0
+    fi
+  done
+  fail "the squad never turned toward cell $1,$2"
+}
+
+place 0 12 7 allen_placed
+turn_toward 12 8 allen_turned # a cell south of it
+place 1 13 6 lia_placed
+turn_toward 12 6 lia_turned # a cell west of it
+
+# The archers: a click on Allen's cell and one on a free cell outside the deploy area place nobody.
+# shellcheck disable=SC2046
+click_at $(row_at 2)
+rest_hand
+wait_settled 60 "$STATUS_COLUMN" archers_picked.ppm
+click_cell 12 7
+click_cell 11 5
+rest_hand
+wait_settled 60 "$STATUS_COLUMN" archers_refused.ppm
+below "$(difference archers_picked.ppm archers_refused.ppm "$STATUS_COLUMN")" 0.01 ||
+  fail "a click on an occupied cell or outside the deploy area placed the archers"
+keep archers_refused
+place 2 11 7 archers_placed
+say "three squads placed and two turned"
+
+# The confirm button answers once every squad stands; a click it dropped is made again.
+for _ in 1 2 3 4 5 6; do
+  # shellcheck disable=SC2086
+  click_at $CONFIRM_BUTTON
+  rest_hand
+  for _ in $(seq 1 50); do
+    [ -f "${STATE_PREFIX}$((STATE_SEEN + 1)).txt" ] && break 2
+    sleep 0.2
+  done
+done
+wait_for_state FinishDeploy 60
+wait_settled 60 "${DEPLOY[2]}x${DEPLOY[3]}+${DEPLOY[0]}+${DEPLOY[1]}" confirmed.ppm
+keep confirmed
+
+expect_squad() {
+  local id=$1 expected=$2 found
+  found="$(squad_field "$id" x) $(squad_field "$id" y) $(squad_field "$id" direction) $(squad_field "$id" dead)"
+  [ "$found" = "$expected" ] || fail "$id after the deployment: cell, facing, dead \"$found\", not \"$expected\""
+}
+expect_squad Allen "12 7 1 0"           # turned South
+expect_squad Lia "13 6 2 0"             # turned West
+expect_squad GreyrockArchers "11 7 0 0" # never turned: North, as every squad enters
+expect_squad GlenGuard "12 5 0 0"       # the map's own squad of the player stays where it stood
+[ "$(state_value Ture) $(state_value CurTeam)" = "0 4" ] ||
+  fail "the deployment ended with Ture, CurTeam $(state_value Ture) $(state_value CurTeam), not those of a new battle"
+say "deployment confirmed: every squad on its cell, facing its way"
+
+# The rotation ends team 4's turn 0 and starts the player's turn 1.
+deadline=$((SECONDS + 120))
+rotation=""
+while ((SECONDS < deadline)); do
+  if [ "$(turn_dump_value Ture) $(turn_dump_value CurTeam)" = "1 1" ]; then
+    rotation=started
+    break
+  fi
+  if grep -q "no one to make the sides' turns" log.txt; then
+    rotation=waits
+    break
+  fi
+  kill -0 $pid 2>/dev/null || fail "the game ended after the deployment"
+  sleep 0.5
+done
+case $rotation in
+  started)
+    wait_for_state TurnStart 60
+    [ "$(state_value camera)" = "12 7" ] || fail "the player's turn began without the probe's camera"
+    expect_squad Allen "12 7 1 0"
+    say "the player's turn 1 began"
+    ;;
+  waits) say "this game has no side's turn to hand out yet: the rotation waits after the deployment" ;;
+  *) fail "after the deployment the rotation neither started the player's turn 1 nor said why not" ;;
+esac
+
+"$helper" close "$window" || fail "cannot send the close request"
+wait_for_game_end 60
+[ -n "$status" ] || fail "the game did not end after the close request"
+[ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
+! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
+! grep -q "Script .*, function " log.txt || fail "a script failed: $(grep -m1 "Script .*, function " log.txt)"
+rm -f "$OUT"/*.ppm
+say "closed: ended with code 0"
