@@ -5,8 +5,8 @@
 # confirm button "部署完毕" ends the deployment. What the battle made of it is read from the state that the
 # walk's own copy of the map script writes at "FinishDeploy" (see battle_probe.lua): every squad on the cell
 # clicked, facing the way it was turned, the turn counters still those of a new battle. Then the turn
-# rotation must start the player's turn 1 ("Ture" 1, "CurTeam" 1 in the game's turn dump), unless the game says
-# it has no one to make the sides' turns. Closing the window ends the game with code 0.
+# rotation must start the player's turn 1 ("Ture" 1, "CurTeam" 1 in the game's turn dump). Closing the window
+# ends the game with code 0.
 #
 # The camera looks at the deploy area's middle, cell (12, 7): the probe's "SetCamera" at the battle's start. The
 # cell locator says where each cell shows; the pictures of every step are kept in the output folder.
@@ -130,7 +130,7 @@ expect_squad() {
 expect_squad Allen "12 7 1 0"           # turned South
 expect_squad Lia "13 6 2 0"             # turned West
 expect_squad GreyrockArchers "11 7 0 0" # never turned: North, as every squad enters
-expect_squad GlenGuard "12 5 0 0"       # the map's own squad of the player stays where it stood
+expect_squad GlenGuard "10 5 0 0"       # the map's own squad of the player stays where it stood
 [ "$(state_value Ture) $(state_value CurTeam)" = "0 4" ] ||
   fail "the deployment ended with Ture, CurTeam $(state_value Ture) $(state_value CurTeam), not those of a new battle"
 say "deployment confirmed: every squad on its cell, facing its way"
@@ -143,10 +143,6 @@ while ((SECONDS < deadline)); do
     rotation=started
     break
   fi
-  if grep -q "no one to make the sides' turns" log.txt; then
-    rotation=waits
-    break
-  fi
   kill -0 $pid 2>/dev/null || fail "the game ended after the deployment"
   sleep 0.5
 done
@@ -157,8 +153,7 @@ case $rotation in
     expect_squad Allen "12 7 1 0"
     say "the player's turn 1 began"
     ;;
-  waits) say "this game has no side's turn to hand out yet: the rotation waits after the deployment" ;;
-  *) fail "after the deployment the rotation neither started the player's turn 1 nor said why not" ;;
+  *) fail "after the deployment the rotation did not start the player's turn 1" ;;
 esac
 
 "$helper" close "$window" || fail "cannot send the close request"
