@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,14 @@
 
 namespace
 {
+    XmlFile::SaveStepHook saveStepHook = nullptr;
+
+    void passed(XmlFile::SaveStep step)
+    {
+        if (saveStepHook != nullptr)
+            saveStepHook(step);
+    }
+
     std::string systemError() { return std::strerror(errno); }
 
     void clearUserData(TiXmlNode& node)
@@ -31,7 +40,7 @@ namespace
         size_t left = text.size();
         while (left > 0)
         {
-            const ssize_t written = ::write(fd, data, left);
+            const ssize_t written = ::write(fd, data, std::min(left, XmlFile::SavePieceBytes));
             if (written < 0)
             {
                 if (errno == EINTR)
@@ -40,6 +49,7 @@ namespace
             }
             data += written;
             left -= static_cast<size_t>(written);
+            passed(XmlFile::SaveStep::Written);
         }
         return true;
     }
@@ -81,9 +91,12 @@ void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw XmlException("Cannot create the file " + temporary + ": " + systemError());
+    passed(SaveStep::Created);
 
     bool ok = writeAll(fd, printer.Str()) && ::fsync(fd) == 0;
     std::string error = ok ? std::string() : systemError();
+    if (ok)
+        passed(SaveStep::Synced);
     if (::close(fd) != 0 && ok)
     {
         ok = false;
@@ -99,7 +112,10 @@ void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
         ::unlink(temporary.c_str());
         throw XmlException("Cannot write the file " + fileName + ": " + error);
     }
+    passed(SaveStep::Renamed);
 }
+
+void XmlFile::setSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
 
 TiXmlElement* XmlFile::cloneElement(const TiXmlElement& element)
 {
