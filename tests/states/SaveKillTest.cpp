@@ -28,8 +28,8 @@ namespace
 {
     constexpr int KillPoints = 100;
     constexpr int Slots = GUISLWindow::SlotCount;
-    // A battle on a map this wide makes a save of about a megabyte: many pieces to be killed in.
-    constexpr int MapSize = 100;
+    // A battle on a map this wide makes a save of nearly a megabyte: many pieces to be killed in.
+    constexpr int MapSize = 72;
 
     // In the child: the steps still to pass before it is killed.
     int stepsBeforeKill = 0;
