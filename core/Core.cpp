@@ -42,6 +42,7 @@
 #include "platform/ParticleSystemManager.h"
 #include "platform/PathResolver.h"
 #include "platform/SoundPlayerFactory.h"
+#include "platform/ProcessClock.h"
 #include "platform/X11ErrorLog.h"
 #include "states/AVGState.h"
 #include "states/GameState.h"
@@ -180,6 +181,7 @@ bool Core::startUp(bool fullScreen)
     // Steps 7 and 8: the window, its title, icon and close protocol.
     if (!createWindow(fullScreen, title))
         return false;
+    logStartUpMoment("the window is open");
 
     // Step 9: window events reach Core.
     OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
@@ -397,11 +399,15 @@ void Core::run()
     // The previous frame's duration is how long the last updateFrame took (input, screens, scripts, state
     // update and rendering); the statistics and the timer arithmetic are not counted.
     unsigned long previousFrameMs = 0;
+    bool firstFrame = true;
     while (running)
     {
         frameTimer->advance();
         const std::int64_t frameStart = frameTimer->read();
         updateFrame(previousFrameMs);
+        if (firstFrame)
+            logStartUpMoment("the first frame is drawn");
+        firstFrame = false;
         previousFrameMs = frameTimer->millisecondsSince(frameStart);
         updateStats();
     }
@@ -464,6 +470,12 @@ void Core::updateStats()
         ->setCaption("Triangle Count: " + StringConverter::toString(stats.triangleCount));
     overlays.getOverlayElement("Core/NumBatches")
         ->setCaption("Batch Count: " + StringConverter::toString(stats.batchCount));
+}
+
+void Core::logStartUpMoment(const std::string& moment)
+{
+    GameLog::normal("Start-up: " + moment + " " + std::to_string(platform::ProcessClock::millisecondsSinceStart()) +
+                    " ms after the program started");
 }
 
 bool Core::windowClosing(Ogre::RenderWindow* window)

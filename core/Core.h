@@ -76,6 +76,10 @@ public:
     /// description, or what().
     static std::string describeException(std::exception_ptr error);
 
+    /// A moment of the start-up in the log with the time since the program started ("Start-up: the window is
+    /// open 812 ms after the program started"): the window, the first frame drawn, the main menu taking input.
+    static void logStartUpMoment(const std::string& moment);
+
     /// Builds everything; false when the game cannot run here (no display, or no render system), in which
     /// case the program ends with -1.
     bool startUp(bool fullScreen);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,43 @@
 
 namespace
 {
+    XmlFile::SaveStepHook saveStepHook = nullptr;
+
+    void passed(XmlFile::SaveStep step)
+    {
+        if (saveStepHook != nullptr)
+            saveStepHook(step);
+    }
+
     std::string systemError() { return std::strerror(errno); }
+
+    // Bytes of the character a byte starts, as the parser counts them.
+    size_t characterLength(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
+
+    // Parses text as UTF-8 into document: what is wrong with it, or an empty text.
+    //
+    // The parser takes a character's bytes at once, as many as its first byte announces, even when the text
+    // ends before them: a text that breaks off in the middle of a character, or holds a zero byte (where the
+    // parser stops), would send it reading past the end. Such a text is damaged anyway and is not parsed.
+    std::string parse(const std::string& text, TiXmlDocument& document)
+    {
+        const size_t zero = text.find('\0');
+        if (zero != std::string::npos)
+            return "it holds a zero byte (byte " + std::to_string(zero + 1) + "), so it is not text";
+        const size_t size = text.size();
+        for (size_t i = size > 3 ? size - 3 : 0; i < size; ++i)
+            if (characterLength(static_cast<unsigned char>(text[i])) > size - i)
+                return "it breaks off in the middle of a character, so it was cut short";
+
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (!document.Error())
+            return std::string();
+        std::ostringstream problem;
+        problem << "it is not valid XML: " << document.ErrorDesc();
+        if (document.ErrorRow() > 0) // the parser knows no place for some errors (a text that breaks off)
+            problem << " (line " << document.ErrorRow() << ", column " << document.ErrorCol() << ")";
+        return problem.str();
+    }
 
     void clearUserData(TiXmlNode& node)
     {
@@ -31,7 +68,7 @@ namespace
         size_t left = text.size();
         while (left > 0)
         {
-            const ssize_t written = ::write(fd, data, left);
+            const ssize_t written = ::write(fd, data, std::min(left, XmlFile::SavePieceBytes));
             if (written < 0)
             {
                 if (errno == EINTR)
@@ -40,6 +77,7 @@ namespace
             }
             data += written;
             left -= static_cast<size_t>(written);
+            passed(XmlFile::SaveStep::Written);
         }
         return true;
     }
@@ -57,15 +95,9 @@ std::unique_ptr<TiXmlDocument> XmlFile::load(const std::string& fileName)
         throw XmlException("Cannot read the file " + fileName);
 
     auto document = std::make_unique<TiXmlDocument>(path);
-    document->Parse(content.str().c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document->Error())
-    {
-        std::ostringstream message;
-        message << "The file " << fileName << " is not valid XML: " << document->ErrorDesc();
-        if (document->ErrorRow() > 0) // the parser knows no place for some errors (a file that breaks off)
-            message << " (line " << document->ErrorRow() << ", column " << document->ErrorCol() << ")";
-        throw XmlException(message.str());
-    }
+    const std::string problem = parse(content.str(), *document);
+    if (!problem.empty())
+        throw XmlException("The file " + fileName + " cannot be read: " + problem);
     if (document->RootElement() == nullptr)
         throw XmlException("The file " + fileName + " holds no element");
     return document;
@@ -75,15 +107,26 @@ void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
 {
     TiXmlPrinter printer;
     document.Accept(&printer);
+    // The printer writes the bytes of a value as they are, but the parser reads broken UTF-8 in its own way:
+    // a character cut short (a script that cut a name in the middle of a character) swallows the closing
+    // quote after it. A text that would not read back is never written, so the file keeps what it held.
+    TiXmlDocument readBack;
+    const std::string problem = parse(printer.Str(), readBack);
+    if (!problem.empty())
+        throw XmlException("Cannot write the file " + fileName + ": its text would not read back (" + problem +
+                           "); the file keeps what it held");
 
     const std::string path = platform::PathResolver::resolve(fileName);
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw XmlException("Cannot create the file " + temporary + ": " + systemError());
+    passed(SaveStep::Created);
 
     bool ok = writeAll(fd, printer.Str()) && ::fsync(fd) == 0;
     std::string error = ok ? std::string() : systemError();
+    if (ok)
+        passed(SaveStep::Synced);
     if (::close(fd) != 0 && ok)
     {
         ok = false;
@@ -99,7 +142,10 @@ void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
         ::unlink(temporary.c_str());
         throw XmlException("Cannot write the file " + fileName + ": " + error);
     }
+    passed(SaveStep::Renamed);
 }
+
+void XmlFile::setSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
 
 TiXmlElement* XmlFile::cloneElement(const TiXmlElement& element)
 {

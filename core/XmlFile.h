@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,25 @@ public:
     static std::unique_ptr<TiXmlDocument> load(const std::string& fileName);
 
     /// Writes the document through the XML printer. The text goes to a new file beside the target first and
-    /// is then renamed over it, so a crash or a full disk leaves the old file whole. Throws on any failure.
+    /// is then renamed over it, so a crash or a full disk leaves the old file whole. A text that the parser
+    /// would not read back (values holding broken UTF-8) is not written at all. Throws on any failure.
     static void save(const TiXmlDocument& document, const std::string& fileName);
+
+    /// The points a save passes: the new file made, one piece of the text written (once per piece of at most
+    /// SavePieceBytes), the text on the disk, the file in the target's place.
+    enum class SaveStep
+    {
+        Created,
+        Written,
+        Synced,
+        Renamed
+    };
+    static constexpr size_t SavePieceBytes = 64 * 1024;
+
+    /// Told each point a save passes. Only tests set it, to stop a save part-way as a crash or a kill would;
+    /// the game never does. Null removes it.
+    using SaveStepHook = void (*)(SaveStep step);
+    static void setSaveStepHook(SaveStepHook hook);
 
     /// A deep copy of element and its subtree that carries none of the source's user data (the store keeps its
     /// child indexes there, and they belong to the original elements).

@@ -18,6 +18,9 @@ namespace
 
     // Options are not offered: the button answers, and nothing happens.
     void ignoreClick(MyGUI::Widget*) {}
+
+    // Whether the menu took input before in this run of the program: the first time, the start-up is over.
+    bool tookInputBefore = false;
 }
 
 GUIMenu::GUIMenu(int width, int height)
@@ -109,6 +112,9 @@ void GUIMenu::onFadeEnded()
         break;
     case MenuFadeIn:
         setButtonsEnabled(true);
+        if (!tookInputBefore)
+            Core::logStartUpMoment("the main menu takes input");
+        tookInputBefore = true;
         break;
     case MenuLeavingForNewGame:
         // The change closes this menu inside its own update; nothing of it may be touched afterwards.

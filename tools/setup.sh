@@ -13,8 +13,8 @@ PACKAGES=(
   fonts-wqy-microhei fonts-dejavu-core
   # display for windowed runs without a desktop, and its GL driver
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils xdotool
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; the fuzz targets are built with clang and its libFuzzer and sanitizer runtimes
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev llvm
   # content tools: sound generation and encoding, screenshots, checks
   sox libsox-fmt-base lame imagemagick lua-check libxml2-utils
 )

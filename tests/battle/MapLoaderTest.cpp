@@ -396,7 +396,7 @@ namespace
                                             R"(</Team2></MapSquad>)"),
                         "Attribute 'UnitNum' does not exist in element <W>"},
             RefusedCase{"notXml", [](MapText& text) { text.elements["MapSquad"] = "<MapSquad><Team2>"; },
-                        "The file .\\..\\Media\\Map\\test.map is not valid XML"}),
+                        "The file .\\..\\Media\\Map\\test.map cannot be read: it is not valid XML"}),
         [](const auto& info) { return std::string(info.param.label); });
 
     TEST_F(MapLoaderTest, loadBattleMapShouldRefuseAMissingFile)

@@ -750,6 +750,86 @@ namespace
         EXPECT_EQ(2u, log.critical().size());
     }
 
+    // The parser takes as many bytes as a character's first byte announces, even past the end of the text: a
+    // file that breaks off inside a character (a copy cut short) sent it reading beyond the file's text in
+    // memory. Such files, and files with a zero byte, are refused whole with the reason; the data stays.
+    TEST_F(DataLibTest, loadShouldRefuseFileCutInsideCharacterOrHoldingZeroByteAndKeepTheData)
+    {
+        const std::string dir = scratch("damagedload");
+        const std::string whole = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<StaticData><Name value=\"铁狼步兵\" "
+                                  "type=\"String\" /><Emoji value=\"\xF0\x9F\x90\xBA\" type=\"String\" /></StaticData>\n";
+        const size_t wolf = whole.find("铁狼步兵");
+        const size_t emoji = whole.find("\xF0\x9F");
+        struct Damage
+        {
+            std::string text;
+            const char* reason;
+        };
+        const Damage damaged[] = {
+            {whole.substr(0, wolf + 1), "breaks off in the middle of a character"},
+            {whole.substr(0, wolf + 2), "breaks off in the middle of a character"},
+            {whole.substr(0, wolf + 10), "breaks off in the middle of a character"},
+            {whole.substr(0, emoji + 3), "breaks off in the middle of a character"},
+            {whole.substr(0, 20) + std::string(1, '\0') + whole.substr(20), "holds a zero byte (byte 21)"},
+        };
+        data.setString("StaticData/Name", std::string("kept"), true);
+        data.setString("GameData/Name", std::string("kept"), true);
+        for (const Damage& damage : damaged)
+        {
+            writeFile(dir + "/damaged.xml", damage.text);
+            for (int document : {DataLib::StaticData, DataLib::GameData})
+                for (bool merge : {true, false})
+                {
+                    const size_t before = log.critical().size();
+                    EXPECT_FALSE(data.load(document, dir + "/damaged.xml", merge)) << damage.reason;
+                    ASSERT_EQ(before + 1, log.critical().size());
+                    EXPECT_NE(std::string::npos, log.critical().back().find(damage.reason)) << log.critical().back();
+                }
+            std::string value;
+            EXPECT_TRUE(data.getString("StaticData/Name", value) && value == "kept");
+            EXPECT_TRUE(data.getString("GameData/Name", value) && value == "kept");
+        }
+        writeFile(dir + "/whole.xml", whole);
+        ASSERT_TRUE(data.load(DataLib::StaticData, dir + "/whole.xml", false));
+        std::string value;
+        EXPECT_TRUE(data.getString("StaticData/Emoji", value) && value == "\xF0\x9F\x90\xBA");
+    }
+
+    // A value with a character cut short (a script that cut a name in the middle of one) prints as it is, and
+    // the parser then reads the closing quote as part of that character: a save of it would never load. It
+    // is refused and logged, and the slot keeps the game it held; texts that read back save as before.
+    TEST_F(DataLibTest, saveShouldRefuseGameDataThatWouldNotReadBackAndKeepTheOldFile)
+    {
+        const std::string dir = scratch("unreadablesave");
+        const std::string file = dir + "/save1.xml";
+        data.setString("GameData/StoryData/FileName", std::string("旧的存档"), true);
+        ASSERT_TRUE(data.saveGameData(file));
+        const std::string before = readFile(file);
+
+        const std::string cutShort[] = {"艾伦\xE4", "\xE8\x89", "name \xDE", "\xF0\x9F\x98"};
+        for (const std::string& value : cutShort)
+        {
+            data.setString("GameData/StoryData/FileName", value, true);
+            EXPECT_FALSE(data.saveGameData(file)) << value;
+            EXPECT_EQ(before, readFile(file)) << value;
+            ASSERT_FALSE(log.critical().empty());
+            EXPECT_NE(std::string::npos, log.critical().back().find("would not read back")) << log.critical().back();
+        }
+        std::ifstream temporary(file + ".tmp");
+        EXPECT_FALSE(temporary.good());
+
+        const std::string readable[] = {"艾伦·维斯特", "a \"quoted\" <name> & 'more'", "two\nlines\tand a tab"};
+        for (const std::string& value : readable)
+        {
+            data.setString("GameData/StoryData/FileName", value, true);
+            ASSERT_TRUE(data.saveGameData(file)) << value;
+            ASSERT_TRUE(data.load(DataLib::GameData, file, false)) << value;
+            std::string read;
+            ASSERT_TRUE(data.getString("GameData/StoryData/FileName", read));
+            EXPECT_EQ(value, read);
+        }
+    }
+
     // ---- The index stays exact ----------------------------------------------------------------------------
 
     // Every lookup the store answers must equal a plain first-match search of the document, through any mix

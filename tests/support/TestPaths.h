@@ -12,4 +12,8 @@ namespace testpaths
 
     /// A fresh, empty scratch folder of this test process alone: <test build folder>/scratch/<name>-<pid>.
     std::string makeScratchDir(const std::string& name);
+
+    /// Removes the folders <parent>/<prefix><pid> of processes that have ended (they removed nothing: a crash,
+    /// a kill), so that runs of many processes at once leave no folders behind.
+    void removeFoldersOfEndedProcesses(const std::string& parent, const std::string& prefix);
 }
