@@ -108,6 +108,7 @@ void BattleAIState::startTurn()
     enemyGroups.clear();
     missions.clear();
     actions.clear();
+    walkingSteps.forget();
     nextEnemyGroupId = 1;
     // By index: a squad's turn start runs trigger scripts.
     for (std::size_t i = 0; i < squadManager->squads.size(); ++i)
@@ -363,6 +364,12 @@ std::uint16_t BattleAIState::missionOfGroup(std::uint16_t groupId) const
     return 0;
 }
 
+int BattleAIState::wayTo(int x, int y, int tx, int ty) const
+{
+    const int walked = walkingSteps.steps(x, y, tx, ty);
+    return walked >= 0 ? walked : manhattan(x, y, tx, ty);
+}
+
 std::optional<std::int16_t> BattleAIState::missionScore(std::uint16_t missionId, std::uint16_t groupId) const
 {
     const AIMission* mission = findMission(missionId);
@@ -376,14 +383,14 @@ std::optional<std::int16_t> BattleAIState::missionScore(std::uint16_t missionId,
     // Missions short of squads draw groups; over-assigned ones push them away.
     const int shortfall = 3 * (mission->strengthWanted - assignedStrength(missionId));
     if (mission->kind == AIMissionKind::Rally)
-        return static_cast<std::int16_t>(50 - manhattan(gx, gy, mission->targetX, mission->targetY) + shortfall);
+        return static_cast<std::int16_t>(50 - wayTo(gx, gy, mission->targetX, mission->targetY) + shortfall);
     const SquadGroup* enemy = findGroup(enemyGroups, mission->enemyGroup);
     const SquadGroup* target = mission->kind == AIMissionKind::Assist ? findGroup(ownGroups, mission->targetX) : enemy;
     if (target == nullptr)
         return std::nullopt;
     const int tx = target->getCentreX();
     const int ty = target->getCentreY();
-    int score = 50 - manhattan(gx, gy, tx, ty) -
+    int score = 50 - wayTo(gx, gy, tx, ty) -
                 blockingStrength(tx, ty, gx, gy, static_cast<std::uint16_t>(mission->enemyGroup)) + shortfall;
     if (mission->kind == AIMissionKind::Assault)
         score -= 2 * std::abs((enemy != nullptr ? enemy->strength() : 0) - group->strength());
@@ -730,9 +737,21 @@ void BattleAIState::scoreApproach(std::uint16_t missionId, const Squad* squad)
         tx = target->getCentreX();
         ty = target->getCentreY();
     }
-    const int d0 = manhattan(squad->getGridX(), squad->getGridY(), tx, ty);
-    for (RangeNode* node : rangeMap.getRangeMap().inKeyOrder())
-        node->score = static_cast<std::int16_t>(node->score + 2 * (d0 - manhattan(node->x, node->y, tx, ty)));
+    // Measured as the squad would walk: the foot of a cliff right below the target is no nearer to it than the
+    // bottom of the ramp round the corner, or a squad would wait there for ever. A squad that no way leads from
+    // measures every cell as the crow flies, not some one way and some the other.
+    const std::vector<RangeNode*> nodes = rangeMap.getRangeMap().inKeyOrder();
+    std::vector<std::pair<int, int>> cells{{squad->getGridX(), squad->getGridY()}};
+    for (const RangeNode* node : nodes)
+        cells.emplace_back(node->x, node->y);
+    const std::vector<int> walked = walkingSteps.steps(cells, tx, ty);
+    const auto way = [&](std::size_t i) {
+        return walked.front() >= 0 && walked[i] >= 0 ? walked[i]
+                                                      : manhattan(cells[i].first, cells[i].second, tx, ty);
+    };
+    const int d0 = way(0);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->score = static_cast<std::int16_t>(nodes[i]->score + 2 * (d0 - way(i + 1)));
 }
 
 void BattleAIState::scoreFlank(std::uint16_t enemyGroupId)

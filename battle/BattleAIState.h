@@ -5,6 +5,7 @@
 #include "battle/RelationSlot.h"
 #include "battle/SquadGroup.h"
 #include "battle/SubBattleState.h"
+#include "battle/WalkingSteps.h"
 
 #include <cstdint>
 #include <map>
@@ -82,8 +83,8 @@ public:
     std::uint16_t blockingStrength(int tx, int ty, int gx, int gy, std::uint16_t excluded) const;
     /// The mission the own group was given, or 0.
     std::uint16_t missionOfGroup(std::uint16_t groupId) const;
-    /// What the own group makes of the mission: 50 less the way to its target (and the hostile squads in that
-    /// way), 3 for each squad it still wants (less for each it has too many), and for an assault 2 for each
+    /// What the own group makes of the mission: 50 less the way to its target (the steps a squad walks from the
+    /// group's centre, as in scoreApproach; and the hostile squads in that way), 3 for each squad it still wants (less for each it has too many), and for an assault 2 for each
     /// squad of difference in strength; 100 for an assisting mission that supports this very group. None when
     /// the mission, the group or the target is gone.
     std::optional<std::int16_t> missionScore(std::uint16_t missionId, std::uint16_t groupId) const;
@@ -94,6 +95,8 @@ public:
     /// A cell reached with less than 4 AP left loses the AP it lacks, truncated toward zero.
     void scoreApReserve();
     /// A cell gains 2 for each step it lies nearer the mission's target than the squad does (loses for farther).
+    /// The steps are those a squad walks, round cliffs and water (on open ground the Manhattan distance); where
+    /// no way leads from the squad to the target, those as the crow flies.
     void scoreApproach(std::uint16_t missionId, const Squad* squad);
     /// A cell beside a member of the hostile group gains by the side of it: 2 in front, 4 on a flank, 6 behind.
     void scoreFlank(std::uint16_t enemyGroupId);
@@ -149,6 +152,8 @@ private:
     const SquadGroup* findGroup(const std::map<std::uint16_t, std::unique_ptr<SquadGroup>>& groups,
                                 int id) const;
     const AIMission* findMission(std::uint16_t id) const;
+    /// The steps walked from (x, y) to (tx, ty); as the crow flies where no way leads there.
+    int wayTo(int x, int y, int tx, int ty) const;
     std::uint16_t addMission(AIMissionKind kind, int enemyGroup, int strengthWanted, int targetX = 0,
                              int targetY = 0);
 
@@ -171,6 +176,8 @@ private:
     std::map<std::uint16_t, std::unique_ptr<AIMission>> missions;
     unsigned int nextMissionId = 1;
     AIMoveRange rangeMap;
+    /// The ways to the missions' targets, measured once a turn.
+    mutable WalkingSteps walkingSteps;
     /// The sides of teams 1 to 4 (index 0 unused), read again each update when first asked for.
     mutable RelationSlot teamSlots[5] = {};
     mutable bool slotRead[5] = {};

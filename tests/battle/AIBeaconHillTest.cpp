@@ -44,10 +44,20 @@ namespace
             return std::any_of(lines.begin(), lines.end(),
                                [&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; });
         };
-        for (const char* wolf : {"WolfVanguard", "WolfShieldwall", "WolfRiders", "WaldCrossbows", "Centurion"})
+        for (const char* wolf :
+             {"WolfVanguard", "WolfShieldwall", "WolfRiders", "WaldCrossbows", "Centurion", "WaldScouts"})
             EXPECT_TRUE(has(std::string("AI:") + wolf + ",APLeft,")) << wolf;
-        EXPECT_TRUE(has("AI:Mission1,"));
-        EXPECT_TRUE(has("AI:WolfVanguard,Move,10,1"));
+        // Outnumbered by the squads on the hill, the wolves gather at the top of the southern ramp, on the side
+        // where their riders stand: the vanguard goes the nearest way up, to the foot of the western ramp, and
+        // braces there with the AP it has left.
+        EXPECT_TRUE(has("AI:Mission1,Rally,1,4,11,9"));
+        EXPECT_TRUE(has("AI:WolfVanguard,Move,6,4"));
+        EXPECT_TRUE(has("AI:WolfVanguard,Defence"));
+        EXPECT_EQ(std::make_pair(squadManager->find("WolfVanguard")->getGridX(),
+                                 squadManager->find("WolfVanguard")->getGridY()),
+                  std::make_pair(7, 7));
+        // The scouts in the grove come out of hiding beside the archers and strike them.
+        EXPECT_TRUE(has("AI:WaldScouts,Attack,GreyrockArchers"));
         EXPECT_FALSE(scenes->directed.empty());
         EXPECT_TRUE(unexpectedCritical().empty()) << unexpectedCritical().front();
     }

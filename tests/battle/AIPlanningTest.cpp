@@ -241,6 +241,24 @@ namespace
                              });
 }
 
+TEST_F(AIPlanningTest, groupShouldTakeTheMissionItCanWalkToBeforeOneAsNearAcrossAWall)
+{
+    // Two lone enemies four cells from the group as the crow flies; the first behind a wall along y = 7 that
+    // ends at x = 11, eighteen steps away as a squad walks round it.
+    wall(0, 7, 11, 7);
+    squad("a", ai(5, 5));
+    squad("behind", player(5, 9));
+    squad("open", player(9, 5));
+    BattleAIState& ai = startTurn();
+    aiLines();
+    plan(ai);
+
+    ASSERT_EQ(aiLines(), (std::vector<std::string>{"AI:Mission1,Attack,1,3", "AI:Mission2,Attack,2,3"}));
+    EXPECT_EQ(ai.missionOfGroup(1), 2);
+    // 50 - 18 + 3 x 3
+    EXPECT_EQ(ai.missionScore(1, 1), std::optional<std::int16_t>(41));
+}
+
 TEST_F(AIPlanningTest, overAssignedMissionShouldCountTheSquadsTooManyAgainstIt)
 {
     // Five own squads in one group near a lone hostile squad: its attack wants 3, so the group counts 2 too

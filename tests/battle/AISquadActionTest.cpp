@@ -454,3 +454,37 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Scenes, AIDecidedBattleTest, ::testing::Bool());
 }
+
+TEST_F(AISquadActionTest, squadBelowACliffShouldWalkRoundItToTheWayUpNotWaitBelowTheTarget)
+{
+    // A cliff along x = 6 from the north edge down to y = 7; the enemy stands on top of it, three cells east of
+    // the squad as the crow flies but eleven as it walks, round the cliff's southern end. Every cell the squad
+    // reaches lies farther from the enemy as the crow flies than its own.
+    wall(6, 0, 6, 7);
+    squad("a", ai(5, 4, 4.0f));
+    squad("p", player(8, 4));
+    recordScenes();
+    startTurn();
+
+    frame();
+    EXPECT_EQ(aiLines(), (std::vector<std::string>{"AI:Mission1,Attack,1,3", "AI:a,APLeft,4", "AI:a,Move,5,4",
+                                                   "AI:5,5", "AI:5,6", "AI:5,7", "AI:5,8"}));
+    EXPECT_EQ(std::make_pair(gridX("a"), gridY("a")), std::make_pair(5, 8));
+}
+
+TEST_F(AISquadActionTest, squadCutOffFromItsTargetShouldMeasureEveryCellAsTheCrowFlies)
+{
+    // Water all round the enemy: no way leads there, and the squad still closes in as near as it can.
+    wall(7, 2, 11, 2);
+    wall(7, 6, 11, 6);
+    wall(7, 3, 7, 5);
+    wall(11, 3, 11, 5);
+    squad("a", ai(3, 4, 3.0f));
+    squad("p", player(9, 4));
+    recordScenes();
+    startTurn();
+
+    frame();
+    EXPECT_EQ(aiLines(), (std::vector<std::string>{"AI:Mission1,Assault,1", "AI:a,APLeft,3", "AI:a,Move,3,4",
+                                                   "AI:4,4", "AI:5,4", "AI:6,4"}));
+}

@@ -57,6 +57,14 @@ void BattleAITest::setCellCost(int x, int y, float cost)
     setCellGround(x, y, 1);
 }
 
+void BattleAITest::wall(int x0, int y0, int x1, int y1)
+{
+    data->setInt("StaticData/GroundData/Ground2/GroundModifier/Passable", 0, true);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            setCellGround(x, y, 2);
+}
+
 Squad& BattleAITest::squad(const std::string& id, const Spec& spec)
 {
     SquadSpec record = at(spec.x, spec.y, spec.team.c_str());

@@ -59,6 +59,8 @@ protected:
     /// The cost on foot and on horseback of ground type 0 (every cell) or of one cell made ground type 1.
     void setCost(float cost);
     void setCellCost(int x, int y, float cost);
+    /// Makes the cells from (x0, y0) to (x1, y1) impassable (ground type 2): a cliff or water in the way.
+    void wall(int x0, int y0, int x1, int y1);
 
     /// The turn of team 2 as the turn rotation starts it, on a battle whose stack holds a journal sub-state
     /// below it.

@@ -1,6 +1,8 @@
 #include "BattleFlowTest.h"
 
-#include "battle/AIMoveRange.h"
+#include "battle/BattleAIState.h"
+#include "battle/BattleControlState.h"
+#include "battle/BattleTurnFactory.h"
 #include "battle/CutScene.h"
 #include "battle/MapLoader.h"
 #include "battle/MoveFlags.h"
@@ -9,15 +11,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
+#include <utility>
 
-// The first battle played whole on the rules, over and over with other dice: the player's side follows one of
-// the plans below, and the other sides are played by a stand-in for the computer's turns that does what they
-// do: each squad is sent at the centre of the nearest group of squads it sees on the other side, walks to the
-// cell of its reach that scores best (nearer to that centre is better, ending with little AP is worse, a foe's
-// flank and rear are better) and strikes the weakest foe next to it while the AP pays, or rests when badly
-// hurt, or braces.
+// The first battle played whole on the rules, over and over with other dice, through the game's own turn
+// rotation: the player's side follows one of the plans below, and the Iron Wolves and the militia are played
+// by the computer's own turns, without a scene.
 //
 // The held plan: every click is on a cell known before the battle, so a scripted walk through the game can
 // follow it whatever the dice.
@@ -30,15 +32,10 @@
 //               goes on to (13,8), where she throws her fire bolt at the scouts. The archers volley at them.
 //   turn 2      Lia heals Glen's wounded (she walks next to him first); the others brace.
 //   later turns Glen gives his war cry when it is ready again; every squad braces. The turn ends.
-// A player who only ends the turns is overrun.
+// A player who only ends the turns is overrun: the wolves come up both ramps and the last squad falls before
+// the relief comes.
 namespace
 {
-    int distance(int ax, int ay, int bx, int by) { return std::abs(ax - bx) + std::abs(ay - by); }
-    int distance(const Squad& a, const Squad& b)
-    {
-        return distance(a.getGridX(), a.getGridY(), b.getGridX(), b.getGridY());
-    }
-
     enum class Plan
     {
         Held,
@@ -51,6 +48,8 @@ namespace
         int turns = 0;
         std::vector<std::string> playerSquadsLost;
         int playerSoldiersLost = 0;
+        int wolvesLeft = 0;
+        bool scoutsDead = false;
         bool scoutsFoundInFirstWalk = false;
         int firstDeathInTurn = 0;
 
@@ -60,10 +59,53 @@ namespace
             for (const std::string& s : playerSquadsLost)
                 text << s << " ";
             text << result << " after " << turns << " turns, " << playerSquadsLost.size()
-                 << " of the player's squads and " << playerSoldiersLost
-                 << " soldiers lost, the first squad died in turn " << firstDeathInTurn;
+                 << " of the player's squads and " << playerSoldiersLost << " soldiers lost, " << wolvesLeft
+                 << " wolf squads left, the first squad died in turn " << firstDeathInTurn;
             return text.str();
         }
+    };
+
+    /// The player's turn of these battles: the plan's orders for the turn at its first update, then the turn
+    /// ends.
+    class PlannedTurn : public SubBattleState
+    {
+    public:
+        explicit PlannedTurn(std::function<void()> orders) : orders(std::move(orders)) {}
+
+        void update(int) override
+        {
+            if (owner == nullptr)
+                return;
+            if (!owner->isEnding())
+                orders();
+            owner->popSubState();
+        }
+
+    private:
+        std::function<void()> orders;
+    };
+
+    /// The sides' turns as the turn rotation asks for them: the player's follow the plan, the computer's are the
+    /// game's own.
+    class PlannedTurns : public BattleTurnFactory
+    {
+    public:
+        explicit PlannedTurns(std::function<void()> orders) : orders(std::move(orders)) { setCurrent(this); }
+        ~PlannedTurns() override { setCurrent(nullptr); }
+
+        SubBattleState* makePlayerTurn(bool startTurn) override
+        {
+            // As the player's turn begins one: by index, the squads' scripts may change the list.
+            SquadManager& squads = SquadManager::getSingleton();
+            for (std::size_t i = 0; startTurn && i < squads.squads.size(); ++i)
+                if (squads.squads[i]->getTeam() == 1)
+                    squads.squads[i]->onTurnStart();
+            return new PlannedTurn(orders);
+        }
+        SubBattleState* makeAITurn(int team) override { return BattleAIState::makeStarted(team); }
+
+    private:
+        std::function<void()> orders;
     };
 
     const char* const PlayerSquads[] = {"GlenGuard", "Allen", "Lia", "GreyrockArchers"};
@@ -83,11 +125,13 @@ namespace
         /// for the story.
         void newBattle()
         {
-            if (battle != nullptr)
+            if (played)
             {
                 states->changeState("", GameState::Story);
                 data->remove("GameData/BattleData");
+                data->remove(ResultPath);
             }
+            played = true;
             battle = &enterBattle("BeaconHill.map");
             ASSERT_TRUE(LoadBattleMap("BeaconHill.map"));
             LoadBattleSquads(true);
@@ -95,13 +139,6 @@ namespace
         }
 
         Squad* squad(const std::string& id) { return squadManager->find(id); }
-
-        static bool hostile(const Squad& a, const Squad& b)
-        {
-            return teamRelationIndex(a.getTeam()) != teamRelationIndex(b.getTeam());
-        }
-
-        static bool seenBy(const Squad& target, int team) { return target.isViewBy(teamRelationIndex(team)); }
 
         /// A skill order as the player's and the computer's turns give it; whether the skill was cast.
         bool use(Squad* caster, Squad* target, const std::string& skill)
@@ -211,123 +248,6 @@ namespace
                 heldPlan(turn, outcome);
         }
 
-        // ---- The stand-in for the computer's sides -----------------------------------------------------------
-
-        struct Group
-        {
-            std::vector<Squad*> members;
-            int x = 0;
-            int y = 0;
-        };
-
-        /// The squads the team sees on the other side, gathered as the computer gathers them: a squad joins the
-        /// first group with a member at most 3 cells away; a group's centre is its members' mean cell.
-        std::vector<Group> foeGroups(const Squad& from)
-        {
-            std::vector<Group> groups;
-            for (const auto& s : squadManager->squads)
-            {
-                if (s->isDead() || !hostile(from, *s) || !seenBy(*s, from.getTeam()))
-                    continue;
-                Group* joined = nullptr;
-                for (Group& g : groups)
-                    for (Squad* m : g.members)
-                        if (joined == nullptr && distance(*m, *s) < 4)
-                            joined = &g;
-                if (joined == nullptr)
-                {
-                    groups.emplace_back();
-                    joined = &groups.back();
-                }
-                joined->members.push_back(s.get());
-                int sx = 0;
-                int sy = 0;
-                for (Squad* m : joined->members)
-                {
-                    sx += m->getGridX();
-                    sy += m->getGridY();
-                }
-                joined->x = sx / static_cast<int>(joined->members.size());
-                joined->y = sy / static_cast<int>(joined->members.size());
-            }
-            return groups;
-        }
-
-        /// The computer's worth of a cell for a squad closing with foe: from 100, twice the steps it comes nearer,
-        /// less the AP short of 4 it ends with, more for standing at a foe's front (2), flank (4) or rear (6).
-        int cellScore(const Squad& s, int team, int tx, int ty, int x, int y, float apLeft)
-        {
-            int score = 100 + 2 * (distance(s.getGridX(), s.getGridY(), tx, ty) - distance(x, y, tx, ty));
-            if (apLeft < 4.0f)
-                score -= static_cast<int>(4.0f - apLeft);
-            for (const auto& e : squadManager->squads)
-                if (!e->isDead() && hostile(s, *e) && seenBy(*e, team) &&
-                    distance(x, y, e->getGridX(), e->getGridY()) == 1)
-                {
-                    const Direction side = directionToward(e->getGridX(), e->getGridY(), x, y);
-                    score += side == e->getDirection() ? 2 : side == oppositeDirection(e->getDirection()) ? 6 : 4;
-                }
-            return score;
-        }
-
-        void aiSquad(Squad* s, int team)
-        {
-            for (int action = 0; action < 6 && !s->isDead() && !battle->isExiting(); ++action)
-            {
-                if (s->getActionPoint() < 2.0f)
-                    return;
-                // The centre of the nearest group of foes is where the squad is sent.
-                const std::vector<Group> groups = foeGroups(*s);
-                if (groups.empty())
-                    return;
-                const Group* target = &groups.front();
-                for (const Group& g : groups)
-                    if (distance(s->getGridX(), s->getGridY(), g.x, g.y) <
-                        distance(s->getGridX(), s->getGridY(), target->x, target->y))
-                        target = &g;
-                const int tx = target->x;
-                const int ty = target->y;
-                AIMoveRange range(team);
-                range.computeMoveRange(*s);
-                int bestScore = cellScore(*s, team, tx, ty, s->getGridX(), s->getGridY(), s->getActionPoint());
-                int bestX = s->getGridX();
-                int bestY = s->getGridY();
-                for (const RangeNode* node : range.getRangeMap().inKeyOrder())
-                {
-                    const int score = cellScore(*s, team, tx, ty, node->x, node->y, node->apLeft);
-                    if (score > bestScore)
-                    {
-                        bestScore = score;
-                        bestX = node->x;
-                        bestY = node->y;
-                    }
-                }
-                if (bestX != s->getGridX() || bestY != s->getGridY())
-                {
-                    walk(s, range.buildPath(bestX, bestY));
-                    if (s->getGridX() != bestX || s->getGridY() != bestY)
-                        continue;
-                }
-                if (s->getActionPoint() < 2.0f)
-                    return;
-                Squad* weakest = nullptr;
-                for (const auto& e : squadManager->squads)
-                    if (!e->isDead() && hostile(*s, *e) && seenBy(*e, team) && distance(*s, *e) == 1 &&
-                        (weakest == nullptr || e->getUnitNumber() < weakest->getUnitNumber()))
-                        weakest = e.get();
-                if (weakest != nullptr && 2.0f + s->getApSurcharge(1) < s->getActionPoint())
-                {
-                    use(s, weakest, "Attack");
-                    continue;
-                }
-                const int soldiers = s->getUnitNumber();
-                const bool badlyHurt = storedInt(s->getDataPath() + "/WoundNum") > std::min(soldiers / 2, 15) &&
-                                       soldiers > 10;
-                use(s, s, badlyHurt ? "Rest" : "Defence");
-                return;
-            }
-        }
-
         // ---- The battle --------------------------------------------------------------------------------------
 
         int playerSoldiers()
@@ -338,52 +258,55 @@ namespace
             return soldiers;
         }
 
-        /// The sides' turns as the turn rotation hands them out (the player, the Iron Wolves, the militia), until
-        /// the battle ends or the player has had maxTurns turns.
-        Outcome play(unsigned seed, Plan chosen, int maxTurns = 12)
+        /// What the battle has come to so far, while it is still being fought.
+        void note(Outcome& outcome, int soldiersBefore)
+        {
+            outcome.turns = storedInt(BattleControlState::TurnPath);
+            outcome.playerSquadsLost.clear();
+            for (const char* id : PlayerSquads)
+                if (squad(id) == nullptr)
+                    outcome.playerSquadsLost.push_back(id);
+            outcome.playerSoldiersLost = soldiersBefore - playerSoldiers();
+            outcome.wolvesLeft = static_cast<int>(live(2).size());
+            outcome.scoutsDead = squad("WaldScouts") == nullptr;
+            if (outcome.firstDeathInTurn == 0 &&
+                std::any_of(squadManager->squads.begin(), squadManager->squads.end(),
+                            [](const auto& s) { return s->isDead(); }))
+                outcome.firstDeathInTurn = outcome.turns;
+        }
+
+        /// The battle from deployment on, through the game's own turn rotation: the player's turns follow the
+        /// plan, the Iron Wolves' and the militia's are the computer's own, until the map script ends the battle
+        /// (or the frames run out: a rotation that never ends).
+        Outcome play(unsigned seed, Plan chosen)
         {
             std::srand(seed);
             plan = chosen;
             Outcome outcome;
             deploy();
             const int soldiersBefore = playerSoldiers();
-            int turn = 0;
-            int team = 4;
-            while (!battle->isExiting())
+            PlannedTurns turns([&] { playerTurn(storedInt(BattleControlState::TurnPath), outcome); });
+            battle->replaceTopSubState(new BattleControlState(true));
+            for (int frame = 0; frame < MaxFrames && states->battle() != nullptr; ++frame)
             {
-                for (size_t i = 0; i < squadManager->squads.size(); ++i)
-                    if (squadManager->squads[i]->getTeam() == team)
-                        squadManager->squads[i]->onTurnEnd();
-                triggers->fireTurnEnd(turn, team);
-                if (battle->isExiting())
-                    break;
-                team = team == 4 ? 1 : team == 1 ? 2 : 4;
-                if (team == 1 && ++turn > maxTurns)
-                    break;
-                for (size_t i = 0; i < squadManager->squads.size(); ++i)
-                    if (squadManager->squads[i]->getTeam() == team)
-                        squadManager->squads[i]->onTurnStart();
-                if (team == 1)
-                    playerTurn(turn, outcome);
-                else
-                    for (Squad* s : live(team))
-                        if (!battle->isExiting())
-                            aiSquad(s, team);
-                for (const auto& s : squadManager->squads)
-                    if (s->isDead() && outcome.firstDeathInTurn == 0)
-                        outcome.firstDeathInTurn = turn;
+                states->updateCurrentState(16);
+                // The battle's end leaves it for the story at once, taking its squads along.
+                if (states->battle() != nullptr)
+                    note(outcome, soldiersBefore);
             }
-            outcome.turns = std::min(turn, maxTurns);
-            if (battle->isExiting())
-                outcome.result = stored("GameData/StoryData/Chapter2/BattleResult");
-            for (const char* id : PlayerSquads)
-                if (squad(id) == nullptr)
-                    outcome.playerSquadsLost.push_back(id);
-            outcome.playerSoldiersLost = soldiersBefore - playerSoldiers();
+            if (states->battle() == nullptr)
+                outcome.result = stored(ResultPath);
+            battle = nullptr;
             return outcome;
         }
 
+        /// Far more than eight rounds of turns need: each update of the computer's turn is one order.
+        static constexpr int MaxFrames = 40000;
+
+        static constexpr const char* ResultPath = "GameData/StoryData/Chapter2/BattleResult";
+
         BattleState* battle = nullptr;
+        bool played = false;
         Plan plan = Plan::Held;
     };
 
@@ -402,24 +325,48 @@ namespace
         // A squad has died by the third turn: a game saved after it has the dead to keep.
         EXPECT_GE(o.firstDeathInTurn, 1) << o.describe();
         EXPECT_LE(o.firstDeathInTurn, 3) << o.describe();
-        EXPECT_EQ(nullptr, squad("WaldScouts")) << o.describe();
+        EXPECT_TRUE(o.scoutsDead) << o.describe();
         EXPECT_TRUE(unexpectedCritical().empty()) << unexpectedCritical().front();
     }
 
     INSTANTIATE_TEST_SUITE_P(Dice, BeaconHillHeldPlanTest, ::testing::Range(1u, 11u));
 
-    TEST_F(BeaconHillBattleTest, aPlayerWhoOnlyEndsTheTurnsShouldLoseTheHillWithSomeDice)
+    TEST_F(BeaconHillBattleTest, aPlayerWhoOnlyEndsTheTurnsShouldLoseTheHillBeforeTheReliefComes)
     {
         // The hill is not held by itself: left alone, the player's squads are worn down one by one.
-        std::vector<std::string> results;
         for (unsigned seed = 1; seed <= 3; ++seed)
         {
             if (seed > 1)
                 newBattle();
             const Outcome o = play(seed, Plan::EndTurnsOnly);
-            results.push_back(o.result);
-            EXPECT_GE(o.playerSquadsLost.size(), 2u) << seed << ": " << o.describe();
+            EXPECT_EQ("lost", o.result) << seed << ": " << o.describe();
+            EXPECT_EQ(4u, o.playerSquadsLost.size()) << seed << ": " << o.describe();
         }
-        EXPECT_NE(results.end(), std::find(results.begin(), results.end(), "lost"));
+    }
+
+    // Not run by default: both plans over many dice (BEACON_HILL_SEEDS, 200 unless set), a line each and the
+    // results counted, for weighing the battle's balance after a change of the map, its squads or the computer's
+    // play:
+    //   BEACON_HILL_SEEDS=200 ./battle_tests --gtest_also_run_disabled_tests --gtest_filter='*OverManyDice'
+    TEST_F(BeaconHillBattleTest, DISABLED_bothPlansOverManyDice)
+    {
+        const char* count = std::getenv("BEACON_HILL_SEEDS");
+        const unsigned seeds = count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 200u;
+        for (const Plan chosen : {Plan::Held, Plan::EndTurnsOnly})
+        {
+            std::map<std::string, int> results;
+            for (unsigned seed = 1; seed <= seeds; ++seed)
+            {
+                newBattle();
+                log->clear();
+                const Outcome o = play(seed, chosen);
+                ++results[o.result];
+                std::cout << (chosen == Plan::Held ? "held plan" : "end turns") << " seed " << seed << ": "
+                          << o.describe() << std::endl;
+            }
+            for (const auto& result : results)
+                std::cout << (chosen == Plan::Held ? "held plan " : "end turns ") << result.first << ": "
+                          << result.second << std::endl;
+        }
     }
 }

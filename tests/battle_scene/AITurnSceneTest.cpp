@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -141,8 +142,8 @@ namespace
 
 TEST_F(AITurnSceneTest, aiSidesShouldWalkAttackAndHandTheTurnBackWithTheCameraOnTheWalkingSquad)
 {
-    // The garrison has come down off the hill, two cells in front of the wolves' vanguard.
-    moveSquad("GlenGuard", 10, 3);
+    // The garrison has come down off the hill by the western ramp, two cells south of the wolves' vanguard.
+    moveSquad("GlenGuard", 6, 6);
     data->setInt(BattleControlState::TeamPath, 1, true); // the player's turn ends first
     battle->pushSubState(new BattleControlState(true));
 
@@ -176,8 +177,12 @@ TEST_F(AITurnSceneTest, aiSidesShouldWalkAttackAndHandTheTurnBackWithTheCameraOn
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; });
     };
-    EXPECT_TRUE(has("AI:WolfVanguard,Move,10,1"));
+    // Round to the garrison's flank, (7, 6), where the AP left pays for the attack.
+    EXPECT_TRUE(has("AI:WolfVanguard,Move,6,4"));
     EXPECT_TRUE(has("AI:WolfVanguard,Attack,GlenGuard"));
+    const Squad* vanguard = squads->find("WolfVanguard");
+    ASSERT_NE(vanguard, nullptr);
+    EXPECT_EQ(std::make_pair(vanguard->getGridX(), vanguard->getGridY()), std::make_pair(7, 6));
     EXPECT_TRUE(has("AI:OakMilitia,APLeft,"));
     EXPECT_TRUE(input->getListeners().empty()) << "every director left the input";
 

@@ -8,7 +8,10 @@
 ///  - wolf-sergeant: an imperial sergeant under a wolf's pelt, the beast's head over his brow;
 ///  - wolf-rider: the wolf riders' captain, long black hair and a red band of war paint across his eyes;
 ///  - crossbow: the crossbowmen's captain in a steel kettle hat and a quilted coat under a quartered tabard;
-///  - centurion: Grim, an old officer in a crested helmet with cheek guards, in plate under a red cloak.
+///  - centurion: Grim, an old officer in a crested helmet with cheek guards, in plate under a red cloak;
+///  - wald-scout: the scouts' leader, a lean young man under a mottled hood stuck with leaves, his face
+///    smeared with dark streaks, a red scarf pulled down round his neck, wolf's teeth on a cord, the hilt of
+///    his short sword over his shoulder.
 #include "tools/art/generators/CharacterPictures.h"
 
 #include "tools/art/paint/Effects.h"
@@ -484,6 +487,133 @@ namespace
         return fig.finish();
     }
 
+    // ---- the Wald scouts' leader ------------------------------------------------------------------------
+
+    /// A leaf stuck in the hood: a pointed blade about its stem, turned by angle.
+    Path leaf(Vec2 stem, float length, float angle)
+    {
+        const Affine turn = Affine::rotation(angle, stem);
+        return Path::smoothClosed({stem, Vec2(stem.x - length * 0.22f, stem.y - length * 0.45f), Vec2(stem.x, stem.y - length),
+                                   Vec2(stem.x + length * 0.22f, stem.y - length * 0.45f)})
+            .transformed(turn);
+    }
+
+    Canvas paintWaldScout()
+    {
+        Figure fig(W, H);
+        FaceLook face;
+        face.top = 132.0f;
+        face.chin = 254.0f;
+        face.halfWidth = 45.0f;
+        face.eyeY = 198.0f;
+        face.eyeSpacing = 23.0f;
+        face.iris = hex(0x9a8a3a);
+        face.brow = hex(0x2e2418);
+        face.browWeight = 4.5f;
+        face.browTilt = -1.3f;
+        face.age = 0.2f;
+        face.jaw = 0.96f;
+
+        // A mottled cloak of browns and greens, cut to lie in the undergrowth.
+        PartStyle mottled = cloth(hex(0x4e5a32), hex(0x1c2214), 180.0f, 640.0f, 0.5f);
+        const Noise patches(83);
+        mottled.colour = [patches](float x, float y) {
+            const float n = patches.fbm(x * 0.02f, y * 0.02f, 3);
+            const Rgba c = n > 0.55f ? hex(0x5a4a2c) : n < 0.42f ? hex(0x2e3a22) : hex(0x46522e);
+            return c.scaled(1.0f - 0.45f * clamp01((y - 200.0f) / 460.0f));
+        };
+        mottled.texture = 0.3f;
+        fig.add(Figure::symmetric({Vec2(CX, 240.0f), Vec2(126.0f, 250.0f), Vec2(46.0f, 300.0f), Vec2(20.0f, 400.0f), Vec2(12.0f, 660.0f), Vec2(CX, 660.0f)}, CX),
+                mottled);
+        torso(fig, leather(hex(0x4a3220)), 104.0f, 40.0f);
+        // The jerkin's front, laced with a thong, and a belt of dark leather.
+        for (int i = 0; i < 6; ++i)
+        {
+            const float y = 330.0f + i * 34.0f;
+            fig.detail(Path::stroke({Vec2(CX - 10.0f, y), Vec2(CX + 10.0f, y + 14.0f)}, 2.5f, 2.5f), hex(0x1e140a), 0.9f);
+            fig.detail(Path::stroke({Vec2(CX + 10.0f, y), Vec2(CX - 10.0f, y + 14.0f)}, 2.5f, 2.5f), hex(0x1e140a), 0.9f);
+        }
+        fig.add(Path::rect(110.0f, 560.0f, 200.0f, 22.0f), leather(hex(0x24180e)));
+        // The cloak's edges falling over the shoulders.
+        for (float side : {-1.0f, 1.0f})
+        {
+            const Path edge = Path::smoothClosed({Vec2(150.0f, 250.0f), Vec2(96.0f, 272.0f), Vec2(60.0f, 330.0f), Vec2(58.0f, 660.0f), Vec2(112.0f, 660.0f),
+                                                  Vec2(118.0f, 400.0f), Vec2(140.0f, 300.0f)});
+            fig.add(side < 0.0f ? edge : edge.mirroredX(CX), mottled);
+        }
+        // The hilt of the short sword standing over his right shoulder.
+        PartStyle grip = leather(hex(0x5a3a1e));
+        grip.texture = 0.3f;
+        const Affine slant = Affine::rotation(0.3f, Vec2(318.0f, 250.0f));
+        fig.add(Path::roundRect(308.0f, 190.0f, 18.0f, 70.0f, 6.0f).transformed(slant), grip);
+        for (int i = 0; i < 4; ++i)
+            fig.detail(Path::stroke({Vec2(308.0f, 200.0f + i * 15.0f), Vec2(326.0f, 208.0f + i * 15.0f)}, 2.0f, 2.0f).transformed(slant), hex(0x24160a), 0.7f);
+        fig.add(Path::roundRect(288.0f, 256.0f, 58.0f, 12.0f, 5.0f).transformed(slant), steel(5.0f, true));
+        fig.add(Path::circle(Vec2(317.0f, 186.0f), 11.0f).transformed(slant), steel(6.0f, true));
+        // The red scarf that masks his face when he lies in wait, pulled down round the neck.
+        fig.add(Path::smoothClosed({Vec2(150.0f, 250.0f), Vec2(CX, 262.0f), Vec2(270.0f, 250.0f), Vec2(282.0f, 288.0f), Vec2(CX, 312.0f), Vec2(138.0f, 288.0f)}),
+                cloth(hex(0xa8281e), hex(0x4a0c0a), 248.0f, 316.0f, 0.6f));
+        // Wolf's teeth on a cord.
+        fig.add(Path::stroke(Path::smoothCurve({Vec2(150.0f, 296.0f), Vec2(CX, 344.0f), Vec2(270.0f, 296.0f)}, 10), 2.5f, 2.5f), leather(hex(0x2a1a0e)));
+        PartStyle bone = vertical(hex(0xf0e6cc), hex(0xb8a47a), 320.0f, 380.0f);
+        bone.material.bevel = true;
+        bone.material.relief = 3.0f;
+        bone.material.specular = 0.4f;
+        for (int i = -2; i <= 2; ++i)
+        {
+            const float x = CX + i * 17.0f;
+            const float y = 344.0f - i * i * 4.0f;
+            fig.add(Path::polygon({Vec2(x - 5.0f, y - 2.0f), Vec2(x + 5.0f, y - 2.0f), Vec2(x + 1.5f, y + 26.0f - std::fabs(i) * 4.0f)})
+                        .transformed(Affine::rotation(-i * 0.18f, Vec2(x, y))),
+                    bone);
+        }
+
+        headScale(fig);
+        // The hood's dark inside behind the head.
+        fig.add(Path::ellipse(Vec2(CX, 172.0f), 58.0f, 64.0f), solid(hex(0x141208)));
+        paintEars(fig, face);
+        fig.add(faceShape(face), weathered(hex(0xe4bc98), hex(0xb88a6a)));
+        paintFeatures(fig, face);
+        // Streaks of soot and moss across the brow and the cheeks.
+        const Rgba smear = hex(0x26301a);
+        for (float dir : {-1.0f, 1.0f})
+        {
+            fig.detail(Path::stroke({Vec2(CX + dir * 16.0f, 216.0f), Vec2(CX + dir * 46.0f, 206.0f)}, 9.0f, 4.0f), smear, 0.6f, 2.0f, Blend::Multiply);
+            fig.detail(Path::stroke({Vec2(CX + dir * 20.0f, 230.0f), Vec2(CX + dir * 44.0f, 224.0f)}, 7.0f, 3.0f), smear, 0.5f, 2.0f, Blend::Multiply);
+        }
+        fig.detail(Path::stroke({Vec2(CX - 34.0f, 160.0f), Vec2(CX + 30.0f, 168.0f)}, 6.0f, 10.0f), smear, 0.45f, 3.0f, Blend::Multiply);
+        // Dark hair escaping the hood at the brow.
+        fig.add(hairCap({Vec2(160.0f, 180.0f), Vec2(160.0f, 146.0f), Vec2(182.0f, 126.0f), Vec2(CX, 122.0f), Vec2(238.0f, 126.0f), Vec2(260.0f, 146.0f),
+                         Vec2(260.0f, 180.0f)},
+                        {Vec2(256.0f, 160.0f), Vec2(246.0f, 146.0f), Vec2(230.0f, 156.0f), Vec2(218.0f, 140.0f), Vec2(204.0f, 156.0f), Vec2(188.0f, 142.0f),
+                         Vec2(172.0f, 158.0f), Vec2(160.0f, 180.0f)},
+                        -3.0f),
+                hair(hex(0x4a3a2a), hex(0x140e0a)));
+        // The hood up, its shadow over the brow, its rim stuck with leaves from the grove.
+        fig.detail(Path::ellipse(Vec2(CX, face.eyeY - 44.0f), 66.0f, 34.0f), hex(0x141008), 0.5f, 12.0f, Blend::Multiply);
+        const Path hood = Figure::symmetric({Vec2(CX, 66.0f), Vec2(150.0f, 80.0f), Vec2(120.0f, 150.0f), Vec2(116.0f, 230.0f), Vec2(130.0f, 276.0f),
+                                             Vec2(164.0f, 262.0f), Vec2(156.0f, 200.0f), Vec2(160.0f, 140.0f), Vec2(188.0f, 116.0f), Vec2(CX, 112.0f)},
+                                            CX);
+        fig.add(hood, mottled);
+        const Rgba leaves[] = {hex(0x6a7a34), hex(0x8a7a30), hex(0x4a5e2a), hex(0x9a6a2a)};
+        Random scatter(29);
+        // A few sprigs here and there over the crown and down the sides, not a wreath.
+        const Vec2 stems[] = {Vec2(150.0f, 104.0f), Vec2(168.0f, 84.0f), Vec2(196.0f, 72.0f), Vec2(236.0f, 76.0f), Vec2(258.0f, 90.0f),
+                              Vec2(276.0f, 122.0f), Vec2(132.0f, 150.0f), Vec2(288.0f, 178.0f), Vec2(126.0f, 214.0f)};
+        for (std::size_t i = 0; i < sizeof(stems) / sizeof(stems[0]); ++i)
+        {
+            PartStyle blade = solid(leaves[i % 4]);
+            blade.material.relief = 3.0f;
+            blade.rim = 0.2f;
+            const float outward = (stems[i].x - CX) / 60.0f;
+            fig.add(leaf(stems[i], scatter.range(26.0f, 38.0f), outward * 0.9f + scatter.range(-0.6f, 0.6f)), blade);
+            if (i % 3 == 0)
+                fig.add(leaf(stems[i], scatter.range(16.0f, 24.0f), outward * 0.9f + 0.9f), solid(leaves[(i + 2) % 4]));
+        }
+        fig.setTransform(Affine());
+        return fig.finish();
+    }
+
     bool save(const Canvas& figure, const Backdrop& backdrop, const std::string& path)
     {
         return savePng(portrait(figure, backdrop), path);
@@ -501,4 +631,5 @@ void addLeaderPortraits(scenery::PictureTable& pictures)
     pictures["leader-wolf-rider"] = [](const std::string& path) { return save(paintWolfRider(), empire, path); };
     pictures["leader-crossbow"] = [](const std::string& path) { return save(paintCrossbow(), empire, path); };
     pictures["leader-centurion"] = [](const std::string& path) { return save(paintCenturion(), empire, path); };
+    pictures["leader-wald-scout"] = [](const std::string& path) { return save(paintWaldScout(), empire, path); };
 }
