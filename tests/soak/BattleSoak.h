@@ -1,0 +1,89 @@
+#pragma once
+
+#include "gui/MouseEvents.h"
+
+#include <OISKeyboard.h>
+
+#include <string>
+
+class BattleState;
+class Core;
+class SubBattleState;
+
+namespace MyGUI
+{
+    class Widget;
+}
+
+/// Plays the beacon hill battle in a started Core, frame after frame, as a player would: from the story, the
+/// statements with which the second chapter starts it (the player's faction, the squads it gives, the battle;
+/// once the story has the squads, those with which the chapter after a defeat starts it again); a key once the
+/// loading screen waits; the squads the story brought placed on the deploy area; in the player's first turn a
+/// change of formation and a walk, then the next-turn button; the computer's sides play their turns through
+/// their cut scenes. The map's victory after a round of turns takes the game back to the story.
+///
+/// Each step waits for what the game shows (the sub-state on top of the battle, the game state), never for a
+/// time; a battle that does not end within a generous number of frames is a failure.
+class BattleSoak
+{
+public:
+    /// Rounds of turns (the player's and the computer's) a battle lasts before the map's victory comes.
+    static constexpr int RoundsToHold = 2;
+    /// The milliseconds each frame is told the previous one took: large, so walks and fights replay in few
+    /// frames.
+    static constexpr unsigned long FrameMs = 1000;
+    /// The most frames one battle may take, from the story back to the story.
+    static constexpr int MostFramesPerBattle = 3000;
+
+    explicit BattleSoak(Core& core);
+
+    /// One battle from the story back to the story; false, with failure() saying why, when it got stuck.
+    bool playBattle();
+
+    const std::string& failure() const { return why; }
+    int lastBattleFrames() const { return battleFrames; }
+    int battlesPlayed() const { return battles; }
+
+    /// The process's resident memory (VmRSS) in kB, or -1.
+    static long residentKilobytes();
+    /// What the program's allocations hold now, in kB.
+    static long heapInUseKilobytes();
+    /// Hands the memory the allocator keeps free (or, in the sanitizer build, held back) to the system.
+    static void releaseFreeMemory();
+    /// The statements of a chapter file that act on the game (the "AVGLib", "StateLib" and "DataLib" calls),
+    /// joined again by ";", in the order the chapter runs them.
+    static std::string gameStatements(const std::string& chapterFile);
+
+private:
+    bool frame();
+    BattleState* battle() const;
+    template <class T>
+    T* top() const;
+
+    void pressKey(OIS::KeyCode key, unsigned int text);
+    void click(MyGUI::Widget* widget);
+    void moveMouse(int x, int y);
+
+    /// One reaction to what is on top of the battle; false when the battle got stuck.
+    bool act();
+    void deploy();
+    void playerTurn();
+    /// The player's first turn of a battle: a squad of the story changes its formation, then walks.
+    void giveOrders();
+    void answerQuestion();
+
+    Core& core;
+    MouseEvents mouse;
+    std::string why;
+    int battles = 0;
+    int battleFrames = 0;
+    /// Within the battle under way.
+    bool holdSet = false;
+    int ordersGiven = 0;
+    int lastTurnEnded = 0;
+    int orderedFromX = -1;
+    int orderedFromY = -1;
+    bool walked = false;
+    int computerFrames = 0;
+    int replayFrames = 0;
+};
