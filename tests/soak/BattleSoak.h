@@ -1,19 +1,10 @@
 #pragma once
 
-#include "gui/MouseEvents.h"
-
-#include <OISKeyboard.h>
+#include "support/BattleDriver.h"
 
 #include <string>
 
-class BattleState;
 class Core;
-class SubBattleState;
-
-namespace MyGUI
-{
-    class Widget;
-}
 
 /// Plays the beacon hill battle in a started Core, frame after frame, as a player would: from the story, the
 /// statements with which the second chapter starts it (the player's faction, the squads it gives, the battle;
@@ -37,46 +28,31 @@ public:
 
     explicit BattleSoak(Core& core);
 
-    /// One battle from the story back to the story; false, with failure() saying why, when it got stuck.
+    /// One battle from the story back to the story; false, with failure() saying why, when it got stuck or
+    /// went otherwise than it should.
     bool playBattle();
 
     const std::string& failure() const { return why; }
-    int lastBattleFrames() const { return battleFrames; }
-    int battlesPlayed() const { return battles; }
+    int lastBattleFrames() const { return driver.framesRun() - framesBefore; }
 
     /// The process's resident memory (VmRSS) in kB, or -1.
     static long residentKilobytes();
     /// What the program's allocations hold now, in kB.
     static long heapInUseKilobytes();
-    /// Hands the memory the allocator keeps free (or, in the sanitizer build, held back) to the system.
+    /// Hands the memory the allocator keeps free (or, in the sanitizer build, holds back) to the system.
     static void releaseFreeMemory();
-    /// The statements of a chapter file that act on the game (the "AVGLib", "StateLib" and "DataLib" calls),
-    /// joined again by ";", in the order the chapter runs them.
-    static std::string gameStatements(const std::string& chapterFile);
 
 private:
-    bool frame();
-    BattleState* battle() const;
-    template <class T>
-    T* top() const;
-
-    void pressKey(OIS::KeyCode key, unsigned int text);
-    void click(MyGUI::Widget* widget);
-    void moveMouse(int x, int y);
-
-    /// One reaction to what is on top of the battle; false when the battle got stuck.
-    bool act();
-    void deploy();
+    /// One reaction to what is on top of the battle.
+    void act();
     void playerTurn();
     /// The player's first turn of a battle: a squad of the story changes its formation, then walks.
-    void giveOrders();
-    void answerQuestion();
+    void giveOrder();
 
-    Core& core;
-    MouseEvents mouse;
+    BattleDriver driver;
     std::string why;
     int battles = 0;
-    int battleFrames = 0;
+    int framesBefore = 0;
     /// Within the battle under way.
     bool holdSet = false;
     int ordersGiven = 0;
