@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #ifdef __SANITIZE_ADDRESS__
 extern "C" void __sanitizer_purge_allocator();
@@ -40,7 +41,7 @@ namespace
     }
 }
 
-BattleSoak::BattleSoak(Core& core) : driver(core) {}
+BattleSoak::BattleSoak(Core& core, std::function<void()> look) : driver(core), look(std::move(look)) {}
 
 void BattleSoak::releaseFreeMemory()
 {
@@ -78,6 +79,7 @@ bool BattleSoak::playBattle()
     holdSet = false;
     ordersGiven = 0;
     lastTurnEnded = 0;
+    lookedAt = 0;
     walked = false;
     computerFrames = 0;
     replayFrames = 0;
@@ -145,6 +147,11 @@ void BattleSoak::playerTurn()
     const int frame = driver.framesRun();
     driver.moveMouse(400 + (frame * 37) % 500, 200 + (frame * 23) % 300);
     const int turn = storedInt(BattleControlState::TurnPath);
+    if (turn != lookedAt)
+    {
+        lookedAt = turn;
+        look();
+    }
     if (turn == 1 && ordersGiven < 2)
     {
         giveOrder();

@@ -2,6 +2,7 @@
 
 #include "support/BattleDriver.h"
 
+#include <functional>
 #include <string>
 
 class Core;
@@ -11,7 +12,8 @@ class Core;
 /// once the story has the squads, those with which the chapter after a defeat starts it again); a key once the
 /// loading screen waits; the squads the story brought placed on the deploy area; in the player's first turn a
 /// change of formation and a walk, then the next-turn button; the computer's sides play their turns through
-/// their cut scenes. The map's victory after a round of turns takes the game back to the story.
+/// their cut scenes. The map's victory after a round of turns takes the game back to the story. The battlefield
+/// is looked at (drawn) at the start of each of the player's turns.
 ///
 /// Each step waits for what the game shows (the sub-state on top of the battle, the game state), never for a
 /// time; a battle that does not end within a generous number of frames is a failure.
@@ -26,7 +28,9 @@ public:
     /// The most frames one battle may take, from the story back to the story.
     static constexpr int MostFramesPerBattle = 3000;
 
-    explicit BattleSoak(Core& core);
+    /// look draws the game's window; the soak looks at the battlefield at the start of each of the player's
+    /// turns.
+    BattleSoak(Core& core, std::function<void()> look);
 
     /// One battle from the story back to the story; false, with failure() saying why, when it got stuck or
     /// went otherwise than it should.
@@ -50,6 +54,7 @@ private:
     void giveOrder();
 
     BattleDriver driver;
+    std::function<void()> look;
     std::string why;
     int battles = 0;
     int framesBefore = 0;
@@ -57,6 +62,7 @@ private:
     bool holdSet = false;
     int ordersGiven = 0;
     int lastTurnEnded = 0;
+    int lookedAt = 0;
     int orderedFromX = -1;
     int orderedFromY = -1;
     bool walked = false;

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <Ogre.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 
@@ -22,22 +25,24 @@ namespace
     constexpr int Battles = 20;
     /// By then every kind of thing a battle loads (meshes, textures, scripts, sounds) has been loaded once.
     constexpr int SettledAfter = 5;
-    /// One frame in this many is drawn. Under the software renderer drawing is most of a frame's time, and
-    /// what a battle makes and frees is made and freed whether its frames are drawn or not.
-    constexpr int DrawEvery = 20;
-
-    /// The game, drawing one frame in DrawEvery.
+    /// The game, which draws only when the soak looks at it. Under the software renderer drawing is most of a
+    /// frame's time, and what a battle makes and frees is made and freed whether its frames are drawn or not.
+    /// The driver keeps memory for the frames it still has to finish, more of it the busier the machine is:
+    /// a look waits until its frame is finished, so that what stays resident is the game's.
     class SoakCore : public Core
     {
-    protected:
-        void renderFrame() override
+    public:
+        void look()
         {
-            if (++frames % DrawEvery == 0)
-                Core::renderFrame();
+            Core::renderFrame();
+            // Reading a pixel back waits for the frame.
+            std::uint8_t pixel[4] = {};
+            renderWindow->copyContentsToMemory(Ogre::Box(0, 0, 1, 1),
+                                               Ogre::PixelBox(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel));
         }
 
-    private:
-        long frames = 0;
+    protected:
+        void renderFrame() override {}
     };
 
     class BattleSoakTest : public ::testing::Test
@@ -65,7 +70,7 @@ TEST_F(BattleSoakTest, twentyBattlesShouldKeepResidentMemoryLevel)
     {
         SoakCore core;
         ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
-        BattleSoak soak(core);
+        BattleSoak soak(core, [&core] { core.look(); });
         for (int battle = 1; battle <= Battles; ++battle)
         {
             ASSERT_TRUE(soak.playBattle()) << "battle " << battle << ": " << soak.failure() << " (see " << gameDir
