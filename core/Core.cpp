@@ -450,8 +450,10 @@ void Core::updateFrame(unsigned long previousFrameMs)
         gameStateManager->updateCurrentState(previousFrameMs);
 
     // Step 7: render one frame.
-    root->renderOneFrame();
+    renderFrame();
 }
+
+void Core::renderFrame() { root->renderOneFrame(); }
 
 void Core::updateStats()
 {

@@ -126,6 +126,11 @@ public:
     const std::vector<platform::ParticleSystem*>& getParticleSystems() const { return particleSystems; }
 
 protected:
+    /// Step 7 of a frame: the engine draws the scene and the screens. The game always draws; a program that
+    /// drives the game without looking at it (a benchmark of the frame's own work, a long test run) may draw
+    /// less often by overriding it.
+    virtual void renderFrame();
+
     ManagerStack shellManagers;
     ManagerStack gameManagers;
     std::vector<platform::ParticleSystem*> particleSystems;

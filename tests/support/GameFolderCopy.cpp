@@ -31,6 +31,20 @@ namespace gamefolder
         return game.string();
     }
 
+    std::string ownMapFolder(const std::string& game)
+    {
+        const fs::path builtMedia = fs::path(testpaths::gameDir()) / "media";
+        const fs::path media = fs::path(game) / "media";
+        fs::remove(media);
+        fs::create_directories(media / "Map");
+        for (const auto& entry : fs::directory_iterator(builtMedia))
+            if (entry.path().filename() != "Map")
+                fs::create_directory_symlink(entry.path(), media / entry.path().filename());
+        for (const auto& map : fs::directory_iterator(builtMedia / "Map"))
+            fs::create_symlink(map.path(), media / "Map" / map.path().filename());
+        return (media / "Map").string();
+    }
+
     std::string programPath() { return testpaths::binDir() + "/Kestrion"; }
 
     int runProgram(const std::string& binDir, const std::vector<std::string>& environmentChanges)

@@ -14,6 +14,11 @@ namespace gamefolder
     std::string makeCopy(const std::string& name,
                          const std::function<bool(const std::string&)>& keepPluginLine = nullptr);
 
+    /// Gives a copy made by makeCopy a map folder of its own, where a test may write maps: media/ becomes a
+    /// folder of links to the built media's folders, but for Map/, a folder of links to the built maps.
+    /// Returns the map folder's path.
+    std::string ownMapFolder(const std::string& game);
+
     /// The game program built into the real game folder.
     std::string programPath();
 
