@@ -1,5 +1,6 @@
 #include "core/SoundSystem.h"
 
+#include "core/GameLog.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
@@ -34,17 +35,13 @@ void SoundSystem::setEffectPlayer(std::unique_ptr<platform::SoundPlayer> player)
 bool SoundSystem::playMusic(const std::string& name, bool loop, int fadeInMs)
 {
     music = name;
-    if (!musicOut || !musicOut->open(platform::PathResolver::resolve(MusicFolder + name)))
-        return false;
-    if (loop)
+    if (!startMusic(name, loop))
     {
-        const unsigned long length = musicOut->length();
-        const unsigned long position = musicOut->position();
-        if (!musicOut->playLoop(position, length, MusicLoopCycles, true))
-            return false;
-    }
-    else if (!musicOut->play())
+        GameLog::normal("Music: " + name + " cannot play: " + lastError(true));
         return false;
+    }
+    // Nothing on the screen tells what plays; the log does (a battle loaded from a save starts its music again).
+    GameLog::normal("Music: " + name);
 
     if (fadeInMs != 0)
     {
@@ -53,6 +50,17 @@ bool SoundSystem::playMusic(const std::string& name, bool loop, int fadeInMs)
                               platform::SoundPlayer::MaxVolume);
     }
     return true;
+}
+
+bool SoundSystem::startMusic(const std::string& name, bool loop)
+{
+    if (!musicOut || !musicOut->open(platform::PathResolver::resolve(MusicFolder + name)))
+        return false;
+    if (!loop)
+        return musicOut->play();
+    const unsigned long length = musicOut->length();
+    const unsigned long position = musicOut->position();
+    return musicOut->playLoop(position, length, MusicLoopCycles, true);
 }
 
 bool SoundSystem::fadeOutMusic(int ms)

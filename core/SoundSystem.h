@@ -27,7 +27,8 @@ public:
     void setMusicPlayer(std::unique_ptr<platform::SoundPlayer> player);
     void setEffectPlayer(std::unique_ptr<platform::SoundPlayer> player);
 
-    /// Plays "..\media\bgm\" + name. The name is remembered even when it cannot be played.
+    /// Plays "..\media\bgm\" + name. The name is remembered even when it cannot be played. The log says
+    /// which music starts ("Music: " + name), or why it cannot.
     bool playMusic(const std::string& name, bool loop, int fadeInMs);
     /// Lowers the music to silence over ms; it keeps playing (and looping) unheard.
     bool fadeOutMusic(int ms);
@@ -45,6 +46,9 @@ public:
     platform::SoundPlayer* effectPlayer() const { return effectOut.get(); }
 
 private:
+    /// Opens the music and starts it, looping or once.
+    bool startMusic(const std::string& name, bool loop);
+
     std::string music = "none";
     std::unique_ptr<platform::SoundPlayer> musicOut;
     std::unique_ptr<platform::SoundPlayer> effectOut;

@@ -296,3 +296,23 @@ TEST_F(BattleDeployStateTest, leftPressShouldPlaceThePickedSquadOnTheCellUnderTh
     EXPECT_EQ(squads->reserveSquads[0]->getGridX(), x);
     EXPECT_EQ(squads->reserveSquads[0]->getGridY(), y);
 }
+
+TEST_F(BattleDeployStateTest, escapeShouldOpenTheSystemMenuAfterASquadWasPickedInTheList)
+{
+    // The list took the keyboard with the click on its row and kept it: Escape went to the list.
+    deploy();
+    MyGUI::MultiListBox* list = panel()->getDeployList();
+    const MyGUI::IntCoord at = list->getAbsoluteCoord();
+    const int x = at.left + 60;
+    const int y = at.top + 38; // the first row, below the header
+    input->mouseMoved(mouse.at(x, y));
+    input->mousePressed(mouse.at(x, y), OIS::MB_Left);
+    input->mouseReleased(mouse.at(x, y), OIS::MB_Left);
+    ASSERT_EQ(list->getIndexSelected(), 0u) << "the row was picked";
+    ASSERT_FALSE(menu()->isShown());
+
+    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    input->keyReleased(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+
+    EXPECT_TRUE(menu()->isShown());
+}

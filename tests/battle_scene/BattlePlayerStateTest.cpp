@@ -850,3 +850,24 @@ TEST_F(BattlePlayerStateTest, escapeShouldOpenTheSystemMenuWithSavingAndCloseIt)
     EXPECT_FALSE(menu->isShown());
     EXPECT_FALSE(turn->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_A, 0)));
 }
+
+TEST_F(BattlePlayerStateTest, escapeShouldOpenTheSystemMenuInTheTurnAfterTheEndTurnButtonWasClicked)
+{
+    // The end-turn button's window took the keyboard with the click and kept it into the next turn: Escape went
+    // to the window, and the system menu never opened until the player clicked the battlefield.
+    addSquad("Guard", 1, 8, 12);
+    startPlayersTurn();
+    click(nextTurn());
+    for (int i = 0; i < 400 && player() == nullptr; ++i)
+        frame();
+    ASSERT_NE(player(), nullptr) << "the next turn of the player";
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->isShown());
+
+    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    input->keyReleased(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+
+    EXPECT_TRUE(menu->isShown());
+    EXPECT_TRUE(menu->getSaveButton()->getEnabled());
+}

@@ -1,6 +1,7 @@
 -- What a whole-program walk adds to a battle's map script, in the walk's own copy of the game folder only
 -- (game_window.bash, use_battle_probe, appends it to the map script after a table WalkProbe):
---   WalkProbe = {prefix = 'battle_state_', camera = {12, 7}, squads = {'GlenGuard', 'Allen', ...}}
+--   WalkProbe = {prefix = 'battle_state_', camera = {12, 7}, cameraFile = 'walk_camera.txt',
+--                squads = {'GlenGuard', 'Allen', ...}}
 --
 -- The game runs the map script's file anew before every function of it that it calls (initmap, each trigger),
 -- so these lines run again each time, right after the map's own: they wrap that run's initmap and define the
@@ -13,6 +14,8 @@
 --   "TurnEnd"       when a side's turn ends (with the "trun" and "team" the game gave the trigger);
 --   "TurnStart"     on each of the player's squads: at the start of the player's turn, once per turn, after
 --                   looking at the camera cell again, so a walk knows the view whatever the other sides did.
+--                   A walk that wants another cell for the coming turns writes "X Y" into WalkProbe.cameraFile
+--                   (optional), which the probe reads there.
 --                   The rotation writes the new "Ture" and "CurTeam" only after the turn has started: this
 --                   state still holds the ones of the turn that ended (the game's dump test.xml, written
 --                   right after, holds the new ones).
@@ -25,7 +28,7 @@
 --   Ture N                the battle's turn counter when written
 --   CurTeam N             the side whose turn it was when written
 --   trun N / team N       the trigger's parameters (TurnEnd only)
---   camera X Y            the cell the probe last looked at
+--   camera X Y            the cell the probe looks at
 --   squad ID TEAM X Y DIRECTION FORMATION SOLDIERS DEAD AP
 --                         one line per squad of WalkProbe.squads that has a record: its cell as the battle
 --                         knows it (-10 -10 while it waits for deployment, -1 -1 once dead), facing (0 North,
@@ -55,6 +58,19 @@ local function squadLine(id)
         DataLib.GetData(record .. 'ActionPoint', 'F'))
 end
 
+-- The cell the probe looks at: the walk's latest choice, or the one it began with.
+local function cameraCell()
+    local chosen = probe.cameraFile and io.open(probe.cameraFile, 'r')
+    if chosen then
+        local x, y = chosen:read('*n', '*n')
+        chosen:close()
+        if x and y then
+            return {x, y}
+        end
+    end
+    return probe.camera
+end
+
 local function writeState(event, extra)
     WalkProbeWrites = WalkProbeWrites + 1
     local lines = {
@@ -67,8 +83,9 @@ local function writeState(event, extra)
     for _, line in ipairs(extra or {}) do
         lines[#lines + 1] = line
     end
-    if probe.camera then
-        lines[#lines + 1] = string.format('camera %d %d', probe.camera[1], probe.camera[2])
+    local camera = cameraCell()
+    if camera then
+        lines[#lines + 1] = string.format('camera %d %d', camera[1], camera[2])
     end
     for _, id in ipairs(probe.squads) do
         if hasRecord(id) then
@@ -83,8 +100,9 @@ local function writeState(event, extra)
 end
 
 local function lookAtCamera()
-    if probe.camera then
-        ScriptCommonLib.SetCamera(probe.camera[1], probe.camera[2])
+    local camera = cameraCell()
+    if camera then
+        ScriptCommonLib.SetCamera(camera[1], camera[2])
     end
 end
 

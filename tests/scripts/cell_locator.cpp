@@ -9,6 +9,11 @@
 //   cell_locator MAP leader LX LY DIRECTION FORMATION X Y [X Y ...]
 //       the same after a walk that ended on cell (LX, LY) facing DIRECTION (0 North, 1 South, 2 West,
 //       3 East) in FORMATION (0 line, 1 circular, 2 loose): the replay leaves the camera on the leader
+//   cell_locator MAP at WX WZ X Y [X Y ...]
+//       the same for a look-at point anywhere on the map, in world units (after the edges scrolled the view)
+//   cell_locator --avoid=X,Y,W,H ... MAP cell|leader|at ...
+//       the same, each cell picked at a point outside the given parts of the window (the HUD's panels, the
+//       scrolling edges): its centre if it is outside them, else the nearest point of it that shows outside
 //   cell_locator MAP area NAME
 //       "X Y" for each cell of the map's area NAME (DeployArea, ...), in the file's order
 //   cell_locator MAP squads
@@ -19,6 +24,7 @@
 #include "support/CellLocator.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -28,8 +34,9 @@ namespace
 {
     int usage()
     {
-        std::cerr << "usage: cell_locator MAP cell LX LY X Y [X Y ...]\n"
-                     "       cell_locator MAP leader LX LY DIRECTION FORMATION X Y [X Y ...]\n"
+        std::cerr << "usage: cell_locator [--avoid=X,Y,W,H ...] MAP cell LX LY X Y [X Y ...]\n"
+                     "       cell_locator [--avoid=X,Y,W,H ...] MAP leader LX LY DIRECTION FORMATION X Y [X Y ...]\n"
+                     "       cell_locator [--avoid=X,Y,W,H ...] MAP at WX WZ X Y [X Y ...]\n"
                      "       cell_locator MAP area NAME\n"
                      "       cell_locator MAP squads\n";
         return 2;
@@ -60,7 +67,35 @@ namespace
         return true;
     }
 
-    int printCells(const CellLocator& locator, char** first, int count)
+    bool toFloats(char** first, int count, std::vector<float>& values)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            char* end = nullptr;
+            const float value = std::strtof(first[i], &end);
+            if (end == first[i] || *end != '\0' || !std::isfinite(value))
+            {
+                std::cerr << "cell_locator: \"" << first[i] << "\" is not a number\n";
+                return false;
+            }
+            values.push_back(value);
+        }
+        return true;
+    }
+
+    /// "--avoid=X,Y,W,H": a part of the window to keep out of.
+    bool toArea(const std::string& option, CellLocator::WindowArea& area)
+    {
+        const std::string prefix = "--avoid=";
+        if (option.compare(0, prefix.size(), prefix) != 0)
+            return false;
+        char extra = 0;
+        return std::sscanf(option.c_str() + prefix.size(), "%f,%f,%f,%f%c", &area.x, &area.y, &area.width,
+                           &area.height, &extra) == 4;
+    }
+
+    int printCells(const CellLocator& locator, const std::vector<CellLocator::WindowArea>& avoided, char** first,
+                   int count)
     {
         std::vector<int> cells;
         if (count == 0 || count % 2 != 0 || !toInts(first, count, cells))
@@ -70,7 +105,7 @@ namespace
             float windowX = 0.0f;
             float windowY = 0.0f;
             std::cout << cells[i] << ' ' << cells[i + 1];
-            if (locator.windowPosition(cells[i], cells[i + 1], windowX, windowY))
+            if (locator.windowPosition(cells[i], cells[i + 1], avoided, windowX, windowY))
                 std::cout << ' ' << std::lround(windowX) << ' ' << std::lround(windowY) << '\n';
             else
                 std::cout << " off\n";
@@ -81,6 +116,16 @@ namespace
 
 int main(int argc, char** argv)
 {
+    std::vector<CellLocator::WindowArea> avoided;
+    while (argc > 1 && std::string(argv[1]).compare(0, 2, "--") == 0)
+    {
+        CellLocator::WindowArea area{};
+        if (!toArea(argv[1], area))
+            return usage();
+        avoided.push_back(area);
+        --argc;
+        ++argv;
+    }
     if (argc < 3)
         return usage();
     MapFile map;
@@ -109,12 +154,18 @@ int main(int argc, char** argv)
     if (command == "cell" && argc >= 5 && toInts(argv + 3, 2, look))
     {
         locator.lookAtCell(look[0], look[1]);
-        return printCells(locator, argv + 5, argc - 5);
+        return printCells(locator, avoided, argv + 5, argc - 5);
     }
     if (command == "leader" && argc >= 7 && toInts(argv + 3, 4, look))
     {
         locator.lookAtLeader(look[0], look[1], look[2], look[3]);
-        return printCells(locator, argv + 7, argc - 7);
+        return printCells(locator, avoided, argv + 7, argc - 7);
+    }
+    std::vector<float> point;
+    if (command == "at" && argc >= 5 && toFloats(argv + 3, 2, point))
+    {
+        locator.lookAt(point[0], point[1]);
+        return printCells(locator, avoided, argv + 5, argc - 5);
     }
     return usage();
 }

@@ -284,16 +284,9 @@ look_for() {
 # (already in the battle), writes the game state it finds into bin/battle_entered.txt ($MARKER). The media's
 # scripts folder becomes the run's own, its files linked one by one, so a walk may replace one of them.
 use_battle_chapter() {
-  rm "$OUT/game/media"
-  mkdir -p "$OUT/game/media/scripts"
-  local entry file squad
-  for entry in "$GAME_DIR"/media/*; do
-    [ "$(basename "$entry")" = scripts ] || ln -s "$entry" "$OUT/game/media/"
-  done
-  for file in "$GAME_DIR"/media/scripts/*; do
-    [ "$(basename "$file")" = Chapter1.lua ] || ln -s "$file" "$OUT/game/media/scripts/"
-  done
-  BATTLE_MAP=BeaconHill.map
+  own_scripts_folder Chapter1.lua
+  local squad
+  battle_map BeaconHill.map
   CHAPTER_SQUADS=()
   [ $# -gt 0 ] || set -- Allen:GreyrockKnight
   {
@@ -313,6 +306,28 @@ end)()
 LUA
   } >"$OUT/game/media/scripts/Chapter1.lua"
   MARKER="$OUT/game/bin/battle_entered.txt"
+}
+
+# The game folder's media with a scripts folder of the run's own: the shipped scripts linked one by one, but for
+# the names given, which the walk writes itself (use_battle_probe replaces the map's script the same way).
+own_scripts_folder() {
+  [ -L "$OUT/game/media" ] || return 0
+  rm "$OUT/game/media"
+  mkdir -p "$OUT/game/media/scripts"
+  local entry file
+  for entry in "$GAME_DIR"/media/*; do
+    [ "$(basename "$entry")" = scripts ] || ln -s "$entry" "$OUT/game/media/"
+  done
+  for file in "$GAME_DIR"/media/scripts/*; do
+    [[ " $* " == *" $(basename "$file") "* ]] || ln -s "$file" "$OUT/game/media/scripts/"
+  done
+}
+
+# The battle's map (a file of media/Map): $BATTLE_MAP, and its size $MAP_SIZE.
+battle_map() {
+  BATTLE_MAP=$1
+  MAP_SIZE=$(sed -n 's:.*<MapSize>\([0-9]*\)</MapSize>.*:\1:p' "$GAME_DIR/media/Map/$1")
+  [ -n "$MAP_SIZE" ] || fail "the map $1 has no size"
 }
 
 # Clicks the main menu's "New" (at $1 $2) until the battle chapter has started the battle: "New" answers once
@@ -372,11 +387,13 @@ cell_locator() {
   (cd "$OUT/game/bin" && "$locator" "$BATTLE_MAP" "$@") || fail "the cell locator failed: cell_locator $BATTLE_MAP $*"
 }
 
-# After use_battle_chapter: the run's copy of the battle map's script gets battle_probe.lua appended (see there),
-# with the squads of the map file and of the chapter. When the battle starts, the camera looks at cell $1,$2,
-# and again at each start of the player's turn; the probe writes the battle's state into
-# bin/battle_state_N.txt at initmap, FinishDeploy, TurnEnd and TurnStart, which wait_for_state reads.
+# After use_battle_chapter (or battle_map): the run's copy of the battle map's script gets battle_probe.lua
+# appended (see there), with the squads of the map file and of the chapter ($CHAPTER_SQUADS). When the battle
+# starts, the camera looks at cell $1,$2, and again at each start of the player's turn (or at the cell the walk
+# chose with look_next_turn_at); the probe writes the battle's state into bin/battle_state_N.txt at initmap,
+# FinishDeploy, TurnEnd and TurnStart, which wait_for_state reads.
 use_battle_probe() {
+  own_scripts_folder
   local script squads="" id map_squads
   script=$(sed -n 's:.*<MapScript>\(.*\)</MapScript>.*:\1:p' "$OUT/game/media/Map/$BATTLE_MAP")
   [ -n "$script" ] || fail "the map $BATTLE_MAP names no script"
@@ -389,21 +406,26 @@ use_battle_probe() {
   {
     cat "$GAME_DIR/media/scripts/$script"
     echo
-    echo "WalkProbe = {prefix = 'battle_state_', camera = {$1, $2}, squads = {${squads%, }}}"
+    echo "WalkProbe = {prefix = 'battle_state_', camera = {$1, $2}, cameraFile = 'walk_camera.txt',"
+    echo "             squads = {${squads%, }}}"
     cat "$GAME_WINDOW_SCRIPTS/battle_probe.lua"
   } >"$OUT/game/media/scripts/$script"
   STATE_PREFIX="$OUT/game/bin/battle_state_"
+  rm -f "$OUT/game/bin/walk_camera.txt"
   STATE_SEEN=0
   STATE=""
   look_at_cell "$1" "$2"
 }
 
+# From the next start of the player's turn on, the probe looks at cell $1,$2.
+look_next_turn_at() { echo "$1 $2" >"$OUT/game/bin/walk_camera.txt"; }
+
 # The walk keeps the camera's look-at point in $VIEW, as the game moves it: "SetCamera" looks at a cell's
 # centre (the probe does so when the battle starts and at each of the player's turns); a walk's replay follows
 # the walker's leader, so after it the camera looks at the leader's place on the cell the walk ended on. Edge
 # scrolling moves it too, but only while the pointer is near the window's edges, where no function here puts it.
-look_at_cell() { VIEW="cell $1 $2"; }
-look_after_walk() { VIEW="leader $1 $2 $3 $4"; }
+look_at_cell() { set_views "cell $1 $2"; }
+look_after_walk() { set_views "leader $1 $2 $3 $4"; }
 
 # "X Y WX WY" for each cell X Y given, where the game's pointer must stand to pick it with the camera at
 # $VIEW, or "X Y off" when it does not show.
@@ -455,22 +477,47 @@ layout_widget() {
 avoid_panels() { AVOIDED_PANELS=("$@"); }
 AVOIDED_PANELS=(DeployWindow SquadWindow TargetWindow Terrain)
 
-# The game's pointer to cell $1,$2: fails when the cell does not show, shows under one of the panels of
-# avoid_panels, or so near the window's edges that the pointer there would scroll the camera (20 pixels, and
-# some to spare).
-point_at_cell() {
-  local where panel box
-  read -r -a where <<<"$(locate "$1" "$2")"
-  [ ${#where[@]} -ge 3 ] || fail "the cell locator gave no place for cell $1,$2"
-  [ "${where[2]}" != off ] || fail "cell $1,$2 does not show in the window (camera: $VIEW)"
-  ((where[2] >= 30 && where[2] <= 1250 && where[3] >= 30 && where[3] <= 690)) ||
-    fail "cell $1,$2 shows at ${where[2]},${where[3]}, too near the window's edges (camera: $VIEW)"
+# The parts of the window the pointer keeps out of, as the cell locator takes them: the panels of
+# avoid_panels, and the strips along the edges where the pointer would scroll the camera (20 pixels, and some to
+# spare; 40 at the bottom).
+avoided_areas() {
+  local panel box
   for panel in "${AVOIDED_PANELS[@]}"; do
     read -r -a box <<<"$(layout_window "$panel")"
-    if ((where[2] >= box[0] && where[2] < box[0] + box[2] && where[3] >= box[1] && where[3] < box[1] + box[3])); then
-      fail "cell $1,$2 shows at ${where[2]},${where[3]}, under the panel $panel (camera: $VIEW)"
-    fi
+    echo "--avoid=${box[0]},${box[1]},${box[2]},${box[3]}"
   done
+  echo "--avoid=0,0,30,720 --avoid=1250,0,30,720 --avoid=0,0,1280,30 --avoid=0,670,1280,50"
+}
+
+# "X Y WX WY" of cell $1,$2 where the pointer picks it clear of the avoided areas with the camera at $VIEW (its
+# centre, or the point of it nearest the centre that shows beside a panel); fails when no point of it does.
+clear_point() {
+  local where
+  # shellcheck disable=SC2046
+  read -r -a where <<<"$(cell_locator_avoiding $(avoided_areas) -- $VIEW "$1" "$2")"
+  [ ${#where[@]} -ge 3 ] || fail "the cell locator gave no place for cell $1,$2"
+  [ "${where[2]}" != off ] || fail "cell $1,$2 does not show clear of the panels ${AVOIDED_PANELS[*]} (camera: $VIEW)"
+  echo "${where[*]}"
+}
+
+# The cell locator with parts of the window to keep out of: options before "--", the view and cells after it.
+cell_locator_avoiding() {
+  local options=()
+  while [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  shift
+  local locator=${KESTRION_CELL_LOCATOR:-$GAME_DIR/../tests/cell_locator}
+  [ -x "$locator" ] || fail "no cell locator at $locator (the test build makes it)"
+  (cd "$OUT/game/bin" && "$locator" "${options[@]}" "$BATTLE_MAP" "$@") ||
+    fail "the cell locator failed: cell_locator ${options[*]} $BATTLE_MAP $*"
+}
+
+# The game's pointer to cell $1,$2, clear of the panels of avoid_panels and of the window's scrolling edges.
+point_at_cell() {
+  local where
+  read -r -a where <<<"$(clear_point "$1" "$2")"
   point_at "${where[2]}" "${where[3]}"
 }
 
@@ -536,4 +583,264 @@ squad_field() {
 turn_dump_value() {
   [ -f "$OUT/game/bin/test.xml" ] || return 0
   grep -o "<$1 [^>]*" "$OUT/game/bin/test.xml" | head -1 | sed -n 's/.*value="\([^"]*\)".*/\1/p'
+}
+
+
+# ---- What the HUD says: the cell under the pointer, the selected squad's cell ----------------------------------
+# The terrain panel shows the coordinates of the cell under the game's pointer ("TerrainGridX", "TerrainGridY"),
+# the squad panel those of the selected squad ("SquadGridX", "SquadGridY"): all four in the same font, left
+# aligned. While the walk knows the camera it learns how each number looks there (learn_numbers); afterwards it
+# reads which cell the pointer picks (pointed_cell) or where the selected squad stands (selected_cell), and makes
+# sure that the pointer picks the cell it means before it clicks (click_cell_checked), whatever small doubt it
+# has about the camera (VIEWS).
+
+# FIELDS[name]: the region of each field wide enough for two digits; NUMBERS: the learnt pictures, N.ppm.
+declare -A FIELDS=()
+number_fields() {
+  local name box
+  for name in TerrainGridX TerrainGridY SquadGridX SquadGridY; do
+    read -r -a box <<<"$(layout_widget $name)"
+    FIELDS[$name]="24x${box[5]}+${box[2]}+${box[3]}"
+  done
+  NUMBERS="$OUT/numbers"
+  mkdir -p "$NUMBERS"
+}
+
+# A field that shows the same number as a learnt picture differs from it only by what shows through the panel
+# (about 0.015); another number differs by 0.13 and more.
+NUMBER_CHANGE=0.05
+
+# Hovers each cell X Y given, with the camera at $VIEW, and learns how its coordinates look in the terrain
+# panel. After the first, each cell must differ from the one before it in both coordinates, so that both fields
+# are seen to change.
+learn_numbers() {
+  [ ${#FIELDS[@]} -gt 0 ] || number_fields
+  local first=yes field
+  while [ $# -ge 2 ]; do
+    point_at_cell "$1" "$2"
+    if [ -z "$first" ]; then
+      for field in TerrainGridX TerrainGridY; do
+        "$watch" until "$window" "${FIELDS[$field]}" "$OUT/learnt.ppm" far $NUMBER_CHANGE 15 "$OUT/learning.ppm" ||
+          fail "the terrain panel did not follow the pointer to cell $1,$2"
+      done
+    fi
+    for field in TerrainGridX TerrainGridY; do
+      "$watch" read "$window" "${FIELDS[$field]}" "$([ -n "$first" ] && echo 1500 || echo 500)" 30 >/dev/null ||
+        fail "the terrain panel never stood still"
+    done
+    shot learnt.ppm
+    [ -f "$NUMBERS/$1.ppm" ] || "$watch" cut "$OUT/learnt.ppm" "${FIELDS[TerrainGridX]}" "$NUMBERS/$1.ppm"
+    [ -f "$NUMBERS/$2.ppm" ] || "$watch" cut "$OUT/learnt.ppm" "${FIELDS[TerrainGridY]}" "$NUMBERS/$2.ppm"
+    first=""
+    shift 2
+  done
+}
+
+# The number field $1 shows once it has kept its text a while, "?" when the walk has not learnt its look.
+field_number() {
+  local found
+  found=$("$watch" read "$window" "${FIELDS[$1]}" 500 30 "$NUMBERS"/*.ppm) || fail "the field $1 never stood still"
+  found=${found##*/}
+  echo "${found%.ppm}" | sed 's/^none$/?/'
+}
+
+# "X Y" of the cell the terrain panel shows for the pointer, and of the selected squad in the squad panel.
+pointed_cell() { echo "$(field_number TerrainGridX) $(field_number TerrainGridY)"; }
+selected_cell() { echo "$(field_number SquadGridX) $(field_number SquadGridY)"; }
+
+# The camera may be in one of several places: VIEWS lists them as the cell locator takes a view ("cell X Y",
+# "leader X Y DIRECTION FORMATION", "at WX WZ"), likeliest first; VIEW is the likeliest. look_at_cell and
+# look_after_walk set one of them.
+VIEWS=()
+set_views() {
+  VIEWS=("$@")
+  VIEW=$1
+}
+
+prefer_view() {
+  local view rest=()
+  for view in "${VIEWS[@]}"; do
+    [ "$view" = "$1" ] || rest+=("$view")
+  done
+  set_views "$1" "${rest[@]}"
+}
+
+# After a walk that ended on cell $1,$2 in formation $3 with a facing the walk does not know: the leader stands
+# off the cell's centre by the formation's place for one of the four facings (in a loose formation on it).
+look_after_walk_any_facing() {
+  if [ "$3" = 2 ]; then
+    set_views "leader $1 $2 0 2"
+  else
+    set_views "leader $1 $2 0 $3" "leader $1 $2 1 $3" "leader $1 $2 2 $3" "leader $1 $2 3 $3"
+  fi
+}
+
+# The world coordinate of the low edge of map cell $1 (CellSize 24, the map centred on 0).
+cell_low() { echo $(($1 * 24 - MAP_SIZE * 12)); }
+
+# After the edges scrolled the camera to look somewhere into cell $1,$2: a grid of look-at points over the cell,
+# its middle first.
+look_into_cell() {
+  local x0 z0 dx dz views=()
+  x0=$(cell_low "$1")
+  z0=$(cell_low "$2")
+  for dx in 12 6 18 3 21; do
+    for dz in 12 6 18 3 21; do
+      views+=("at $((x0 + dx)) $((z0 + dz))")
+    done
+  done
+  set_views "${views[@]}"
+}
+
+# Points the game's pointer at cell $1,$2, clear of the avoided panels and edges, and makes sure it picks that
+# cell: the terrain panel must come to show its coordinates. Tries the cell's place for each view of VIEWS in
+# turn; the view that worked becomes the likeliest. Needs the look of both coordinates learnt.
+point_at_cell_checked() {
+  local x=$1 y=$2 view where tried="" point
+  [ ${#VIEWS[@]} -gt 0 ] || set_views "$VIEW"
+  [ -f "$NUMBERS/$x.ppm" ] && [ -f "$NUMBERS/$y.ppm" ] || fail "the walk has not learnt how the numbers $x and $y look"
+  # A panel that shows the cell already could not tell whether the pointer's new place picks it too.
+  if [ "$(pointed_cell)" = "$x $y" ]; then
+    for point in "640 40" "150 250" "1130 250" "640 420"; do
+      # shellcheck disable=SC2086
+      point_at $point
+      [ "$(pointed_cell)" != "$x $y" ] && break
+    done
+  fi
+  for view in "${VIEWS[@]}"; do
+    # shellcheck disable=SC2046
+    read -r -a where <<<"$(cell_locator_avoiding $(avoided_areas) -- $view "$x" "$y")"
+    [ "${where[2]:-off}" != off ] || continue
+    # A place within a few pixels of one tried already picks what that one picked.
+    point=$((where[2] / 8))_$((where[3] / 8))
+    [[ " $tried " == *" $point "* ]] && continue
+    tried+=" $point"
+    point_at "${where[2]}" "${where[3]}"
+    if "$watch" until-match "$window" 4 "$OUT/checked.ppm" "${FIELDS[TerrainGridX]}" "$NUMBERS/$x.ppm" \
+      "${FIELDS[TerrainGridY]}" "$NUMBERS/$y.ppm"; then
+      prefer_view "$view"
+      return 0
+    fi
+  done
+  fail "no place in the window picked cell $x,$y (camera: ${VIEWS[*]})"
+}
+
+click_cell_checked() {
+  point_at_cell_checked "$1" "$2"
+  xdotool click "${3:-1}"
+}
+
+# ---- Scrolling the battlefield ----------------------------------------------------------------------------------
+# The pointer at the window's edges scrolls the camera as long as it stays there, by an amount that depends on
+# the game's frames. A corner moves the look-at point along one axis of the map, an edge along a diagonal:
+#   top-left -x, bottom-right +x, top-right -y, bottom-left +y, top -x-y, bottom +x+y, left -x+y, right +x-y.
+# scroll_to_cell gives the edges short touches, reading after each which cell the window's middle (the look-at
+# point) shows, until it is the cell wanted; then VIEWS holds look-at points all over that cell.
+scroll_to_cell() {
+  local want_x=$1 want_y=$2 at dx dy edge pause deadline=$((SECONDS + 300))
+  while ((SECONDS < deadline)); do
+    point_at 640 360
+    read -r -a at <<<"$(pointed_cell)"
+    [ "${at[0]}" != "?" ] && [ "${at[1]}" != "?" ] ||
+      fail "scrolling lost the way: the window's middle shows a cell whose coordinates the walk has not learnt"
+    dx=$((want_x - at[0]))
+    dy=$((want_y - at[1]))
+    if ((dx == 0 && dy == 0)); then
+      look_into_cell "$want_x" "$want_y"
+      return 0
+    fi
+    case "$(sign $dx)$(sign $dy)" in
+      -0) edge="5 5" ;; +0) edge="1275 715" ;; 0-) edge="1275 5" ;; 0+) edge="5 715" ;;
+      --) edge="640 5" ;; ++) edge="640 715" ;; -+) edge="5 360" ;; +-) edge="1275 360" ;;
+    esac
+    # Far off, the pointer rests at the edge a little; near, it only touches it, for a frame or none.
+    pause=0
+    ((dx * dx + dy * dy > 2)) && pause=0.1
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $edge
+    sleep $pause
+    xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((360 + POINTER_OFFSET))
+  done
+  fail "scrolling never brought cell $want_x,$want_y to the window's middle"
+}
+
+sign() { if (($1 < 0)); then echo -; elif (($1 > 0)); then echo +; else echo 0; fi; }
+
+# ---- Orders ---------------------------------------------------------------------------------------------------
+# While an order plays its replay the turn panel's end-turn button is off, and it comes back when the player can
+# give the next order; a question asked on the way (the continue question) dims the whole window under its box.
+# remember_turn_panel takes the panel's look at the start of the player's turn (the pointer away from the
+# button), against which wait_order compares.
+remember_turn_panel() {
+  local box
+  read -r -a box <<<"$(layout_widget NextTurnButton)"
+  NEXT_TURN_BUTTON="${box[0]} ${box[1]}"
+  NEXT_TURN_REGION="${box[4]}x${box[5]}+${box[2]}+${box[3]}"
+  read -r -a box <<<"$(layout_window GameState)"
+  # The faction's line of the panel, left of the button: the same all through the player's turn.
+  TURN_LABEL_REGION="190x30+10+$((box[1] + 48))"
+  rest_hand
+  wait_settled 60 "$NEXT_TURN_REGION" turn_panel.ppm
+}
+
+# Whether the window shows the player's turn panel with its button on (no replay, no question), and whether a box
+# dims the window (a question, the system menu), in the picture OUT/$1.
+turn_panel_ready() { below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.03; }
+window_dimmed() { ! below "$(difference turn_panel.ppm "$1" "$TURN_LABEL_REGION")" 0.1; }
+
+# After a click that gives an order with a replay: waits until the replay has begun (the end-turn button goes
+# off, or a box dims the window) within 15 seconds (false when nothing began: the click gave no order), then
+# until it is over, up to $1 seconds (300 by default). Sets ORDER_END to "done", or to "question" when the
+# order stopped on a question. The picture of that moment is OUT/order.ppm.
+wait_order() {
+  local deadline
+  "$watch" until "$window" "$NEXT_TURN_REGION" "$OUT/turn_panel.ppm" far 0.05 15 "$OUT/order.ppm" || return 1
+  deadline=$((SECONDS + ${1:-300}))
+  while ((SECONDS < deadline)); do
+    kill -0 $pid 2>/dev/null || fail "the game ended while an order played"
+    shot order.ppm
+    if window_dimmed order.ppm; then
+      ORDER_END=question
+      return 0
+    fi
+    if turn_panel_ready order.ppm; then
+      ORDER_END=done
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "an order's replay never ended"
+}
+
+# The command panel's button ("Skill1" ...) that gives squad $1 the order $2 ("move" or a skill's id), as the
+# panel fills itself from the game's data: Move first, then for a squad of type 0 the two formations it is not
+# in, then the squad's skills in the order of its skill table, leaving out the passive ones (type 0); nine
+# buttons at most. Reads the squad from the game's turn dump (bin/test.xml, written at each turn's start) and
+# the skills' types from the data file. Empty when the squad has no such button.
+command_button() {
+  local dump="$OUT/game/bin/test.xml" data="$GAME_DIR/media/data/datafile.xml" squad="/GameData/BattleData/SquadList/$1"
+  local k=1 count i skill
+  if [ "$2" = move ]; then
+    echo Skill1
+    return 0
+  fi
+  [ "$(xmllint --xpath "string($squad/Type/@value)" "$dump")" = 0 ] && k=3
+  count=$(xmllint --xpath "count($squad/SkillTable/*)" "$dump")
+  for i in $(seq 1 "$count"); do
+    skill=$(xmllint --xpath "name($squad/SkillTable/*[$i])" "$dump")
+    [ "$(xmllint --xpath "string(//SkillData/$skill/Type/@value)" "$data")" = 0 ] && continue
+    k=$((k + 1))
+    ((k <= 9)) || return 0
+    if [ "$skill" = "$2" ]; then
+      echo "Skill$k"
+      return 0
+    fi
+  done
+}
+
+# The cool-down left on skill $2 of squad $1 at the start of this turn (the turn dump), 0 when none.
+skill_cooldown() {
+  local left
+  left=$(xmllint --xpath "string(/GameData/BattleData/SquadList/$1/SkillTable/$2/CoolDown/@value)" "$OUT/game/bin/test.xml")
+  echo "${left:-0}"
 }

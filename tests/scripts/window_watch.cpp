@@ -18,6 +18,17 @@
 //                                         levels in two pictures (1 alike, 0 unrelated), which ignores a veil
 //                                         that darkens the whole region
 //   window_watch pixel <picture> <x> <y>  prints "r g b" (0-255) of one point
+//   window_watch cut <picture> <region> <out>
+//                                         writes the region of a picture as a picture of its own (a small
+//                                         reference: a panel's field showing a known value)
+//   window_watch read <id> <region> <milliseconds> <seconds> [<reference>...]
+//                                         waits until the region has kept its text for <milliseconds> (what
+//                                         shows through a panel may move), then prints the small reference
+//                                         (made by cut) it matches best, or
+//                                         "none" when it matches none
+//   window_watch until-match <id> <seconds> <picture> <region> <reference> [<region> <reference>]...
+//                                         waits until each region matches its small reference; writes the last
+//                                         picture
 // Exit status 0 on success, 1 when a wait ran out (or the window is gone), 2 on a usage or display error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -152,6 +163,39 @@ namespace
         return std::sqrt(sum / (3.0 * region.width * region.height));
     }
 
+    /// A region of a picture against a small picture of the region's size (1 when the sizes differ).
+    double distanceTo(const Picture& picture, const Area& region, const Picture& small)
+    {
+        if (small.width != region.width || small.height != region.height)
+            return 1.0;
+        double sum = 0;
+        for (int y = 0; y < region.height; ++y)
+        {
+            const unsigned char* p = picture.at(region.x, region.y + y);
+            const unsigned char* q = small.at(0, y);
+            for (int i = 0; i < region.width * 3; ++i)
+            {
+                const double d = (p[i] - q[i]) / 255.0;
+                sum += d * d;
+            }
+        }
+        return std::sqrt(sum / (3.0 * region.width * region.height));
+    }
+
+    Picture cut(const Picture& picture, const Area& region)
+    {
+        Picture small;
+        small.width = region.width;
+        small.height = region.height;
+        for (int y = region.y; y < region.y + region.height; ++y)
+            small.rgb.insert(small.rgb.end(), picture.at(region.x, y), picture.at(region.x, y) + region.width * 3);
+        return small;
+    }
+
+    // A field that shows the same text as its reference matches it but for the little of the battlefield that
+    // shows through the panel (about 0.015); another text, even one character of it, is far off (0.13 and more).
+    const double MatchLimit = 0.05;
+
     double likeness(const Picture& a, const Picture& b, const Area& region)
     {
         std::vector<double> ga;
@@ -244,13 +288,86 @@ namespace
         return 1;
     }
 
+    int watchRead(Display* display, Window window, const char* regionText, long milliseconds, long seconds,
+                  char** references, int count)
+    {
+        std::vector<Picture> smalls;
+        for (int i = 0; i < count; ++i)
+            smalls.push_back(load(references[i]));
+        Picture last;
+        if (!read(display, window, last))
+            return 1;
+        const Area region = parseRegion(regionText, last);
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        auto stillSince = Clock::now();
+        bool still = false;
+        while (Clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(LookInterval);
+            Picture now;
+            if (!read(display, window, now))
+                return 1;
+            // What shows through the panel moves a little all the time; another text is a change.
+            if (distance(last, now, region) >= MatchLimit / 2)
+                stillSince = Clock::now();
+            last = std::move(now);
+            if (Clock::now() - stillSince >= std::chrono::milliseconds(milliseconds))
+            {
+                still = true;
+                break;
+            }
+        }
+        if (!still)
+            return 1;
+        int best = -1;
+        double bestDistance = MatchLimit;
+        for (int i = 0; i < count; ++i)
+        {
+            const double d = distanceTo(last, region, smalls[static_cast<size_t>(i)]);
+            if (d < bestDistance)
+            {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        std::printf("%s\n", best < 0 ? "none" : references[best]);
+        return 0;
+    }
+
+    int watchUntilMatch(Display* display, Window window, long seconds, const char* out, char** pairs, int count)
+    {
+        std::vector<Picture> smalls;
+        for (int i = 1; i < count; i += 2)
+            smalls.push_back(load(pairs[i]));
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        Picture now;
+        while (true)
+        {
+            if (!read(display, window, now))
+                return 1;
+            bool all = true;
+            for (int i = 0; i < count && all; i += 2)
+                all = distanceTo(now, parseRegion(pairs[i], now), smalls[static_cast<size_t>(i / 2)]) < MatchLimit;
+            if (all)
+            {
+                save(now, out);
+                return 0;
+            }
+            if (Clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(LookInterval);
+        }
+        save(now, out);
+        return 1;
+    }
+
     int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 }
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        usage("usage: shot|still|until|distance|likeness|pixel ... (see the source)");
+        usage("usage: shot|still|until|read|until-match|distance|likeness|pixel|cut ... (see the source)");
     const std::string command = argv[1];
     if (command == "distance" || command == "likeness")
     {
@@ -260,6 +377,14 @@ int main(int argc, char** argv)
         const Picture b = load(argv[3]);
         const Area region = parseRegion(argv[4], a);
         std::printf("%.6f\n", command == "distance" ? distance(a, b, region) : likeness(a, b, region));
+        return 0;
+    }
+    if (command == "cut")
+    {
+        if (argc != 5)
+            usage("usage: cut <picture> <region> <out>");
+        const Picture picture = load(argv[2]);
+        save(cut(picture, parseRegion(argv[3], picture)), argv[4]);
         return 0;
     }
     if (command == "pixel")
@@ -290,6 +415,11 @@ int main(int argc, char** argv)
     else if (command == "until" && argc == 9 && (std::strcmp(argv[5], "near") == 0 || std::strcmp(argv[5], "far") == 0))
         status = watchUntil(display, window, argv[3], argv[4], std::strcmp(argv[5], "near") == 0,
                             std::strtod(argv[6], nullptr), std::strtol(argv[7], nullptr, 10), argv[8]);
+    else if (command == "read" && argc >= 6)
+        status = watchRead(display, window, argv[3], std::strtol(argv[4], nullptr, 10), std::strtol(argv[5], nullptr, 10),
+                           argv + 6, argc - 6);
+    else if (command == "until-match" && argc >= 7 && (argc - 5) % 2 == 0)
+        status = watchUntilMatch(display, window, std::strtol(argv[3], nullptr, 10), argv[4], argv + 5, argc - 5);
     else
         usage("bad command or arguments");
     XCloseDisplay(display);

@@ -1,5 +1,6 @@
 #include "core/SoundSystem.h"
 
+#include "core/DataLibTestLog.h"
 #include "support/FakeSoundPlayer.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,22 @@ TEST_F(SoundSystemTest, playMusicShouldFailAndKeepNameWhenFileIsMissing)
     EXPECT_EQ(music->calls, Calls({"open " + MusicPath + "gone.mp3"}));
     EXPECT_EQ(sound.lastError(true), "cannot open " + MusicPath + "gone.mp3");
     EXPECT_EQ(sound.lastError(false), "");
+}
+
+TEST_F(SoundSystemTest, playMusicShouldLogWhichMusicStartsAndWhyOneCannot)
+{
+    // Nothing on the screen tells what plays: a walk through the game reads from the log that a battle loaded
+    // from a save starts its music again.
+    CapturedLog log;
+    music->missing.insert(MusicPath + "gone.mp3");
+
+    ASSERT_TRUE(sound.playMusic("battle_hill.mp3", true, 2000));
+    ASSERT_FALSE(sound.playMusic("gone.mp3", true, 2000));
+
+    EXPECT_EQ(log.startingWith("Music:"),
+              std::vector<std::string>(
+                  {"Music: battle_hill.mp3", "Music: gone.mp3 cannot play: cannot open " + MusicPath + "gone.mp3"}));
+    EXPECT_TRUE(log.critical().empty());
 }
 
 TEST_F(SoundSystemTest, playMusicShouldLoopWholeStreamAtFullVolumeWhenFadeInIsZero)

@@ -174,6 +174,12 @@ bool CellLocator::showsThrough(const CameraGeometry::Placement& view, const Came
 
 bool CellLocator::windowPosition(int x, int y, float& windowX, float& windowY) const
 {
+    return windowPosition(x, y, {}, windowX, windowY);
+}
+
+bool CellLocator::windowPosition(int x, int y, const std::vector<WindowArea>& avoided, float& windowX,
+                                 float& windowY) const
+{
     const int size = cells.getSize();
     const CameraGeometry::Placement view =
         CameraGeometry::place(lookAtX, lookAtZ, lookAtGround(), CameraGeometry::StartDistance);
@@ -193,6 +199,8 @@ bool CellLocator::windowPosition(int x, int y, float& windowX, float& windowY) c
         float py = 0.0f;
         if (!CameraGeometry::toWindow(view, point, width, height, px, py) || px < 0.0f || px > width || py < 0.0f ||
             py > height)
+            continue;
+        if (std::any_of(avoided.begin(), avoided.end(), [px, py](const WindowArea& area) { return area.contains(px, py); }))
             continue;
         if (!showsThrough(view, point, x, y))
             continue;

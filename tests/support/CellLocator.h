@@ -31,10 +31,21 @@ public:
     /// Any world point, kept on the map as the camera keeps it.
     void lookAt(float x, float z);
 
+    /// A part of the window (pixels) that a pointer must keep out of: a panel of the HUD over the battlefield,
+    /// or the edges where the pointer scrolls the camera.
+    struct WindowArea
+    {
+        float x, y, width, height;
+        bool contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    };
+
     /// Where in the game's window (pixels) the player points to pick cell (x, y): its centre, or, when the
     /// cliff of a high cell nearer the camera hides the centre, the point of the cell nearest its centre that
     /// shows. False when no point of the cell shows inside the window.
     bool windowPosition(int x, int y, float& windowX, float& windowY) const;
+    /// The same, outside the given areas: a cell whose centre lies under a panel is picked at a point of it
+    /// that shows beside the panel. False when no such point shows.
+    bool windowPosition(int x, int y, const std::vector<WindowArea>& avoided, float& windowX, float& windowY) const;
 
     float getLookAtX() const { return lookAtX; }
     float getLookAtZ() const { return lookAtZ; }

@@ -1,0 +1,440 @@
+# The held plan of the battle on the beacon hill, played with the mouse through the game's real input path (source
+# it after game_window.bash; it defines functions only). The plan is the one the rules' test plays whatever the
+# dice (tests/battle/BeaconHillBattleTest.cpp):
+#   deployment  Allen's knights on (12,8), Lia on (10,8), the archers on (11,7); Glen's spearmen stand on (10,5).
+#   turn 1      Glen gives his war cry, walks to the top of the western ramp (9,7), faces West and braces. Allen
+#               rides to the top of the southern ramp (11,9), faces South and braces. Lia walks toward (13,8): the
+#               scouts hidden in the grove come into view on her first step and the continue question is answered
+#               Yes; at (13,8) she throws her fire bolt at the scouts on (15,8). The archers look out (the cells
+#               they watch are shown, a click goes on) and volley at the scouts. Lia and the archers brace if they
+#               have AP left.
+#   turn 2      Lia heals Glen's wounded (she walks next to him first; a walk that stops on the way, blocked or
+#               interrupted, uses no skill, as in the test); everyone braces.
+#   later turns Glen gives his war cry when it is ready again; every squad braces on its own cell.
+# The orders that need no walk may come in another order within a turn than the test gives them (a brace before
+# a heal): none of them changes what another does, and the camera reaches them with fewer scrolls.
+#
+#   plan_deploy                 places the three squads by clicks and confirms; checks the FinishDeploy state
+#   plan_turn N                 the player's turn N, from its TurnStart state to the click on the end-turn button
+#   plan_check_turn_end N       checks the probe's TurnEnd state of the player's turn N ($STATE)
+#   plan_squads_alive           fails unless the player's four squads are alive in $STATE
+#
+# Each order is checked as the game shows it: the selected squad's cell in the squad panel, the command panel
+# hiding when an order needs a target, the end-turn button going off while a replay plays and on again after it.
+
+PLAYER_SQUADS=(GlenGuard Allen Lia GreyrockArchers)
+
+plan_say() { echo "$TEST_NAME: $* (${SECONDS}s)"; }
+
+# The panels each kind of click keeps clear of (see avoid_panels): those that show at that moment, or may.
+SELECTING=(GameState Terrain TargetWindow SquadWindow CommandWindow)
+AIMING_AT_SQUAD=(GameState Terrain TargetWindow SquadWindow)
+AIMING_AT_GROUND=(GameState Terrain SquadWindow)
+TURNING=(GameState Terrain TargetWindow SquadWindow CommandWindow)
+
+# ---- Deployment -----------------------------------------------------------------------------------------------
+
+# The camera looks at (12,8) when the battle starts (use_battle_probe 12 8): the three cells show clear of the
+# deploy panel.
+plan_deploy() {
+  local list deploy row=0 entry _ picked
+  read -r -a list <<<"$(layout_widget DeployList)"
+  read -r -a deploy <<<"$(layout_window DeployWindow)"
+  local status="95x66+$((list[2] + list[4] - 106))+$((list[3] + 27))"
+  # The numbers of the cells the turns' orders and scrolls go through, learnt while the camera is known.
+  avoid_panels
+  learn_numbers 11 4 12 5 13 6 14 7 13 8 12 9 11 10 10 9 9 8 10 7 9 6 10 5
+  avoid_panels DeployWindow SquadWindow TargetWindow Terrain
+  # The deploy list holds the chapter's squads in the order they were added.
+  for entry in "Allen 12 8" "Lia 10 8" "GreyrockArchers 11 7"; do
+    read -r -a entry <<<"$entry"
+    rest_hand
+    wait_settled 60 "$status" "before_deploy_$row.ppm"
+    picked=""
+    for _ in 1 2 3; do
+      click_at $((list[2] + 64)) $((list[3] + 38 + row * 22))
+      click_cell "${entry[1]}" "${entry[2]}"
+      rest_hand
+      if wait_changed 60 "before_deploy_$row.ppm" "$status" "deployed_$row.ppm"; then
+        picked=yes
+        break
+      fi
+    done
+    [ -n "$picked" ] || fail "${entry[0]} never went to cell ${entry[1]},${entry[2]}"
+    row=$((row + 1))
+  done
+  shot deployed.ppm
+  keep deployed
+  # Turn 1 begins with Glen's orders: his cell and the western ramp's top.
+  look_next_turn_at 10 7
+  local confirm
+  confirm=$(layout_widget DeployConfirm | cut -d' ' -f1,2)
+  for _ in 1 2 3 4 5 6; do
+    # shellcheck disable=SC2086
+    click_at $confirm
+    rest_hand
+    for _ in $(seq 1 50); do
+      [ -f "${STATE_PREFIX}$((STATE_SEEN + 1)).txt" ] && break 2
+      sleep 0.2
+    done
+  done
+  wait_for_state FinishDeploy 60
+  plan_expect_cell Allen 12 8
+  plan_expect_cell Lia 10 8
+  plan_expect_cell GreyrockArchers 11 7
+  plan_expect_cell GlenGuard 10 5
+}
+
+# Fails unless squad $1 stands alive on cell $2,$3 in $STATE.
+plan_expect_cell() {
+  local found
+  found="$(squad_field "$1" x) $(squad_field "$1" y) $(squad_field "$1" dead)"
+  [ "$found" = "$2 $3 0" ] || fail "$1 in the state at $(state_value event): cell and death \"$found\", not \"$2 $3 0\""
+}
+
+# The end of the player's turn $1 in $STATE (the probe's TurnEnd): the first turn's squads where the plan put
+# them, facing its way (0 North, 1 South, 2 West, 3 East).
+plan_check_turn_end() {
+  [ "$(state_value team) $(state_value trun)" = "1 $1" ] ||
+    fail "the turn that ended was turn $(state_value trun) of team $(state_value team), not the player's turn $1"
+  [ "$1" = 1 ] || return 0
+  local expected found
+  for expected in "GlenGuard 9 7 2" "Allen 11 9 1" "Lia 13 8 3" "GreyrockArchers 11 7 3"; do
+    read -r -a expected <<<"$expected"
+    found="$(squad_field "${expected[0]}" x) $(squad_field "${expected[0]}" y) $(squad_field "${expected[0]}" direction)"
+    [ "$found" = "${expected[*]:1}" ] ||
+      fail "${expected[0]} at the end of turn 1: cell and facing \"$found\", not \"${expected[*]:1}\""
+  done
+}
+
+plan_squads_alive() {
+  local id
+  for id in "${PLAYER_SQUADS[@]}"; do
+    [ "$(squad_field "$id" dead)" = 0 ] || fail "$id fell (state at $(state_value event), turn $(state_value Ture))"
+  done
+}
+
+# ---- Orders ---------------------------------------------------------------------------------------------------
+
+# Selects squad $1 on cell $2,$3: the squad panel must come to show that cell.
+plan_select() {
+  local _
+  avoid_panels "${SELECTING[@]}"
+  for _ in 1 2 3; do
+    click_cell_checked "$2" "$3"
+    rest_hand
+    [ "$(selected_cell)" = "$2 $3" ] && return 0
+  done
+  fail "clicking $1's cell $2,$3 never selected it (the squad panel shows $(selected_cell))"
+}
+
+# Whether the command panel shows (its navy face at its four corners) in the picture OUT/$1.
+command_panel_shown() {
+  local box corner point
+  read -r -a box <<<"$(layout_window CommandWindow)"
+  for point in "$((box[0] + 6)) $((box[1] + 41))" "$((box[0] + box[2] - 6)) $((box[1] + 41))" \
+    "$((box[0] + 6)) $((box[1] + box[3] - 15))" "$((box[0] + box[2] - 6)) $((box[1] + box[3] - 15))"; do
+    # shellcheck disable=SC2086
+    read -r -a corner <<<"$(pixel "$1" $point)"
+    ((corner[0] < 45 && corner[1] < 50 && corner[2] < 60 && corner[2] > corner[0])) || return 1
+  done
+}
+
+# Clicks the command panel's button for order $2 of the selected squad $1: false when the squad has no such
+# button, or the panel is not there (no AP left), or the button does not answer (its cost is more than the AP
+# left, or it cools down). A button that asks for a target hides the panel; one that acts at once (a type 1
+# skill) starts its replay, which wait_order then follows.
+plan_command() {
+  local button place
+  button=$(command_button "$1" "$2")
+  [ -n "$button" ] || return 1
+  rest_hand
+  # The panel comes with the selection (the squad panel showed it), and stays away when the squad has no AP.
+  local deadline=$((SECONDS + 3)) shown=""
+  while ((SECONDS < deadline)); do
+    shot command.ppm
+    command_panel_shown command.ppm && shown=yes && break
+    sleep 0.2
+  done
+  [ -n "$shown" ] || return 1
+  place=$(layout_widget "$button" | cut -d' ' -f1,2)
+  # shellcheck disable=SC2086
+  click_at $place
+  rest_hand
+  deadline=$((SECONDS + 6))
+  while ((SECONDS < deadline)); do
+    shot command_after.ppm
+    command_panel_shown command_after.ppm || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Gives the selected squad $1 the order $2 on the squad at cell $3,$4 and waits for its replay; false when the
+# button did not answer. ORDER_END tells how the replay ended (see wait_order). With $5, a picture of the aim
+# (the range shown, the pointer on the target) is kept under that name.
+plan_skill_on() {
+  plan_command "$1" "$2" || return 1
+  avoid_panels "${AIMING_AT_SQUAD[@]}"
+  point_at_cell_checked "$3" "$4"
+  plan_picture "${5:-}"
+  xdotool click 1
+  rest_hand
+  wait_order || fail "$1's $2 on cell $3,$4 started no replay"
+}
+
+# Keeps a picture of the window as $1.png, when a name is given.
+plan_picture() {
+  [ -n "$1" ] || return 0
+  shot "$1.ppm"
+  keep "$1"
+}
+
+# The selected squad $1 braces on its own cell $2,$3, if it has the AP.
+plan_brace() {
+  plan_skill_on "$1" Defence "$2" "$3" || return 0
+  [ "$ORDER_END" = done ] || fail "$1's brace ended on a question"
+}
+
+# Orders the selected squad $1 to walk to cell $2,$3; sets ORDER_END. With $4, a picture of the aim (the cells
+# it can reach, the way shown to the one pointed at) is kept under that name.
+plan_walk() {
+  plan_command "$1" move || fail "$1 has no move order"
+  avoid_panels "${AIMING_AT_GROUND[@]}"
+  point_at_cell_checked "$2" "$3"
+  plan_picture "${4:-}"
+  xdotool click 1
+  rest_hand
+  wait_order || fail "$1's walk to $2,$3 started no replay"
+}
+
+# Answers the continue question: Yes ($1 = yes) or No, with the message box's buttons where MessageBox.layout
+# and its skin put them.
+plan_answer() {
+  local x=730 _
+  [ "$1" = yes ] && x=550
+  for _ in 1 2 3; do
+    click_at $x 430
+    rest_hand
+    shot answered.ppm
+    window_dimmed answered.ppm || return 0
+    sleep 1
+    shot answered.ppm
+    window_dimmed answered.ppm || return 0
+  done
+  fail "the continue question took no answer"
+}
+
+# Turns the selected squad (standing on $1,$2) toward cell $3,$4 with a right click. It may face that way
+# already (its walk's last step went so): the facing is checked in the state at the turn's end
+# (plan_check_turn_end).
+plan_turn_toward() {
+  avoid_panels "${TURNING[@]}"
+  click_cell_checked "$3" "$4" 3
+  rest_hand
+}
+
+# Ends the player's turn with the end-turn button: the probe must write the turn's end.
+plan_end_turn() {
+  local _ next
+  for _ in 1 2 3 4 5 6; do
+    # shellcheck disable=SC2086
+    click_at $NEXT_TURN_BUTTON
+    rest_hand
+    next="${STATE_PREFIX}$((STATE_SEEN + 1)).txt"
+    for _ in $(seq 1 100); do
+      [ -f "$next" ] && return 0
+      sleep 0.2
+    done
+  done
+  fail "the end-turn button never ended the turn"
+}
+
+# ---- Turns ----------------------------------------------------------------------------------------------------
+
+# Waits until the turn dump (bin/test.xml) is the one of the player's turn $1.
+plan_wait_turn_dump() {
+  local deadline=$((SECONDS + 120))
+  while ((SECONDS < deadline)); do
+    [ "$(turn_dump_value Ture) $(turn_dump_value CurTeam)" = "$1 1" ] && return 0
+    sleep 0.2
+  done
+  fail "the game's turn dump never showed the player's turn $1"
+}
+
+# The player's turn $1, begun: its TurnStart state read (the camera at the probe's cell), up to the end-turn
+# click. The camera cells of the turns: where the cells of the turn's first orders show.
+plan_turn() {
+  local turn=$1
+  plan_wait_turn_dump "$turn"
+  remember_turn_panel
+  case $turn in
+    1)
+      plan_turn_one
+      # Lia's heal reaches from her cell to Glen's, with Allen and the archers between.
+      look_next_turn_at 12 8
+      ;;
+    2)
+      plan_turn_two
+      # shellcheck disable=SC2046
+      plan_choose_camera $(plan_squad_cells)
+      ;;
+    *) plan_hold_turn ;;
+  esac
+  plan_end_turn
+}
+
+plan_turn_one() {
+  plan_select GlenGuard 10 5
+  plan_command GlenGuard WarCry || fail "Glen's war cry is not ready in turn 1"
+  wait_order || fail "Glen's war cry started no replay"
+  plan_walk GlenGuard 9 7 glen_range
+  [ "$ORDER_END" = done ] || fail "Glen's walk to the western ramp stopped on a question"
+  look_after_walk_any_facing 9 7 0
+  [ "$(selected_cell)" = "9 7" ] || fail "Glen's walk ended on $(selected_cell), not 9,7"
+  plan_turn_toward 9 7 8 7
+  plan_brace GlenGuard 9 7
+
+  # Allen's cells lie beyond the window's right edge now.
+  scroll_to_cell 11 9
+  plan_select Allen 12 8
+  plan_walk Allen 11 9
+  [ "$ORDER_END" = done ] || fail "Allen's walk to the southern ramp stopped on a question"
+  look_at_cell 11 9
+  [ "$(selected_cell)" = "11 9" ] || fail "Allen's walk ended on $(selected_cell), not 11,9"
+  plan_turn_toward 11 9 10 10 # South: the cell below the ramp's top, west of the ramp
+  plan_brace Allen 11 9
+
+  plan_select Lia 10 8
+  plan_walk Lia 13 8
+  [ "$ORDER_END" = question ] || fail "Lia's walk past the grove was not interrupted"
+  shot continue_question.ppm
+  keep continue_question
+  plan_answer yes
+  wait_order || fail "Lia's walk did not go on after the answer"
+  look_at_cell 13 8
+  [ "$(selected_cell)" = "13 8" ] || fail "Lia's walk ended on $(selected_cell), not 13,8"
+  # The grove's column, seen from here.
+  avoid_panels
+  learn_numbers 15 7
+  plan_skill_on Lia Firebolt 15 8 firebolt || fail "Lia could not throw her fire bolt"
+  plan_brace Lia 13 8
+
+  plan_select GreyrockArchers 11 7
+  plan_command GreyrockArchers Lookout || fail "the archers cannot look out"
+  shot lookout.ppm
+  keep lookout
+  avoid_panels "${AIMING_AT_GROUND[@]}"
+  click_cell_checked 12 7
+  rest_hand
+  plan_skill_on GreyrockArchers Volley 15 8 || fail "the archers could not volley"
+  plan_brace GreyrockArchers 11 7
+}
+
+# Where Lia stands after her heal (the cell next to Glen her walk ended on).
+LIA_CELL="13 8"
+
+plan_turn_two() {
+  local glen_x glen_y
+  glen_x=$(squad_field GlenGuard x)
+  glen_y=$(squad_field GlenGuard y)
+  plan_war_cry_if_ready
+  plan_select Allen 11 9
+  plan_brace Allen 11 9
+  plan_select GreyrockArchers 11 7
+  plan_brace GreyrockArchers 11 7
+
+  plan_select Lia 13 8
+  plan_heal "$glen_x" "$glen_y"
+  LIA_CELL=$(selected_cell)
+  # shellcheck disable=SC2086
+  look_at_cell $LIA_CELL
+  # shellcheck disable=SC2086
+  plan_brace Lia $LIA_CELL
+
+  plan_select GlenGuard "$glen_x" "$glen_y"
+  plan_brace GlenGuard "$glen_x" "$glen_y"
+}
+
+# Lia heals the squad on cell $1,$2, walking next to it first. A walk that the rules stop on the way uses no
+# skill: a squad that comes into view asks the continue question, answered No; a squad in the way leaves the
+# target out of reach, so the click does nothing and a right click takes the order back.
+plan_heal() {
+  plan_command Lia Heal || fail "Lia cannot heal"
+  avoid_panels "${AIMING_AT_SQUAD[@]}"
+  click_cell_checked "$1" "$2"
+  rest_hand
+  if ! wait_order; then
+    plan_say "Lia's way to the squad on $1,$2 is blocked: no heal"
+    click_cell_checked "$1" "$2" 3
+    rest_hand
+    return 0
+  fi
+  if [ "$ORDER_END" = question ]; then
+    plan_say "Lia's walk toward $1,$2 was interrupted: no heal"
+    plan_answer no
+  fi
+}
+
+# Glen gives his war cry when it has cooled down (the turn dump's cool-down), whatever else is selected.
+plan_war_cry_if_ready() {
+  [ "$(skill_cooldown GlenGuard WarCry)" = 0 ] || return 0
+  [ "$(squad_field GlenGuard dead)" = 0 ] || return 0
+  plan_select GlenGuard "$(squad_field GlenGuard x)" "$(squad_field GlenGuard y)"
+  plan_command GlenGuard WarCry || fail "Glen's war cry did not answer though it has cooled down"
+  wait_order || fail "Glen's war cry started no replay"
+}
+
+# The later turns: the war cry when ready, then every squad alive braces where it stands.
+plan_hold_turn() {
+  local id x y
+  plan_war_cry_if_ready
+  for id in "${PLAYER_SQUADS[@]}"; do
+    [ "$(squad_field "$id" dead)" = 0 ] || continue
+    x=$(squad_field "$id" x)
+    y=$(squad_field "$id" y)
+    plan_select "$id" "$x" "$y"
+    plan_brace "$id" "$x" "$y"
+  done
+}
+
+# The cells of the player's squads alive in $STATE, Lia's where her heal took her.
+plan_squad_cells() {
+  local id
+  for id in "${PLAYER_SQUADS[@]}"; do
+    [ "$(squad_field "$id" dead)" = 0 ] || continue
+    if [ "$id" = Lia ]; then
+      echo "$LIA_CELL"
+    else
+      echo "$(squad_field "$id" x) $(squad_field "$id" y)"
+    fi
+  done
+}
+
+# The cell the probe looks at from the next turn on: the first, nearest the squads' middle, from which every
+# cell given shows clear of the panels a selection keeps clear of.
+plan_choose_camera() {
+  local cells=("$@") sum_x=0 sum_y=0 n=0 i cx cy distance candidates=() best
+  for ((i = 0; i < ${#cells[@]}; i += 2)); do
+    sum_x=$((sum_x + cells[i]))
+    sum_y=$((sum_y + cells[i + 1]))
+    n=$((n + 1))
+  done
+  for cx in $(seq $((sum_x / n - 3)) $((sum_x / n + 3))); do
+    for cy in $(seq $((sum_y / n - 3)) $((sum_y / n + 3))); do
+      distance=$(((cx * n - sum_x) ** 2 + (cy * n - sum_y) ** 2))
+      candidates+=("$distance $cx $cy")
+    done
+  done
+  avoid_panels "${SELECTING[@]}"
+  while read -r _ cx cy; do
+    # shellcheck disable=SC2046
+    if ! cell_locator_avoiding $(avoided_areas) -- cell "$cx" "$cy" "${cells[@]}" | grep -q off; then
+      best="$cx $cy"
+      break
+    fi
+  done < <(printf '%s\n' "${candidates[@]}" | sort -n)
+  [ -n "${best:-}" ] || fail "no camera cell shows all of ${cells[*]} clear of the panels"
+  # shellcheck disable=SC2086
+  look_next_turn_at $best
+}
