@@ -2,24 +2,6 @@
 # game_window.bash; it defines functions and the places of the windows only). The layouts are those of
 # media/layout: the main menu's buttons, the system menu's panel and the save/load window.
 
-# Whether the main menu is up in picture OUT/$1: its setting sun is bright.
-shows_menu() {
-  local sun
-  read -r -a sun <<<"$(pixel "$1" 780 400)"
-  ((sun[0] > 200 && sun[1] > 200 && sun[2] > 200))
-}
-
-look_for_menu() {
-  local deadline=$((SECONDS + $1))
-  while ((SECONDS < deadline)); do
-    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the main menu"
-    shot "$2"
-    shows_menu "$2" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # ---- The system menu and the save/load window -----------------------------------------------------------------
 
 # The system menu's panel and the save/load window as their layouts place them (a window of the "WindowPanel"

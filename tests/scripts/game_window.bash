@@ -255,6 +255,25 @@ exit_from_menu() {
   ! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
 }
 
+# Whether the main menu is up in picture OUT/$1: its setting sun is bright.
+shows_menu() {
+  local sun
+  read -r -a sun <<<"$(pixel "$1" 780 400)"
+  ((sun[0] > 200 && sun[1] > 200 && sun[2] > 200))
+}
+
+# Looks up to $1 seconds for the main menu, keeping its picture as OUT/$2; false when it did not come.
+look_for_menu() {
+  local deadline=$((SECONDS + $1))
+  while ((SECONDS < deadline)); do
+    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the main menu"
+    shot "$2"
+    shows_menu "$2" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Looks up to $2 seconds for screen $1 in the window, as the script's own `classify` (or the function named by
 # $4) names what a picture shows, and keeps that picture as $3.png; false when it did not come (`seen` then
 # tells what showed last). The game steps its fades at most once a frame, so a busy machine stretches every

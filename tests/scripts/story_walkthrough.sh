@@ -59,24 +59,6 @@ wait_for_background() {
   "$watch" until "$window" $TOP_STRIP "$OUT/$2.ppm" near 0.01 "$1" "$OUT/$3" || fail "no $2 within $1s"
 }
 
-# Whether the main menu is up in picture OUT/$1: its setting sun is bright.
-shows_menu() {
-  local sun
-  read -r -a sun <<<"$(pixel "$1" 780 400)"
-  ((sun[0] > 200 && sun[1] > 200 && sun[2] > 200))
-}
-
-# Looks up to $1 seconds for the main menu, keeping its picture as OUT/$2; false when it did not come.
-look_for_menu() {
-  local deadline=$((SECONDS + $1))
-  while ((SECONDS < deadline)); do
-    kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the main menu"
-    shot "$2"
-    shows_menu "$2" && return 0
-    sleep 0.2
-  done
-  return 1
-}
 
 # Whether the picture OUT/$1 shows, left and right of the save/load window, the stage of the picture OUT/$2
 # (the pictures, the speaker's name, the text's start), dimmed by a veil or not.
