@@ -55,6 +55,24 @@ namespace
         return problem.str();
     }
 
+    // The text of a document as the store writes it: a declaration of its own in front, in place of any the
+    // document holds. The printer writes a declaration's values as they are, unescaped, so one read from a
+    // file (a loaded save) holding a quote and a '>' ends early when read back, and what it printed after
+    // them takes the root element's place, or leaves none. The store reads and writes UTF-8 only anyway.
+    std::string printed(const TiXmlDocument& document)
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+        for (const TiXmlNode* node = document.FirstChild(); node != nullptr; node = node->NextSibling())
+        {
+            if (node->ToDeclaration() != nullptr)
+                continue;
+            TiXmlPrinter printer;
+            node->Accept(&printer);
+            text += printer.Str();
+        }
+        return text;
+    }
+
     void clearUserData(TiXmlNode& node)
     {
         node.SetUserData(nullptr);
@@ -105,13 +123,15 @@ std::unique_ptr<TiXmlDocument> XmlFile::load(const std::string& fileName)
 
 void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
 {
-    TiXmlPrinter printer;
-    document.Accept(&printer);
+    const std::string text = printed(document);
     // The printer writes the bytes of a value as they are, but the parser reads broken UTF-8 in its own way:
     // a character cut short (a script that cut a name in the middle of a character) swallows the closing
-    // quote after it. A text that would not read back is never written, so the file keeps what it held.
+    // quote after it. A text that would not read back, or not as a file load() takes, is never written, so
+    // the file keeps what it held.
     TiXmlDocument readBack;
-    const std::string problem = parse(printer.Str(), readBack);
+    std::string problem = parse(text, readBack);
+    if (problem.empty() && readBack.RootElement() == nullptr)
+        problem = "it holds no element";
     if (!problem.empty())
         throw XmlException("Cannot write the file " + fileName + ": its text would not read back (" + problem +
                            "); the file keeps what it held");
@@ -123,7 +143,7 @@ void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
         throw XmlException("Cannot create the file " + temporary + ": " + systemError());
     passed(SaveStep::Created);
 
-    bool ok = writeAll(fd, printer.Str()) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     std::string error = ok ? std::string() : systemError();
     if (ok)
         passed(SaveStep::Synced);

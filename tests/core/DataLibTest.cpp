@@ -830,6 +830,39 @@ namespace
         }
     }
 
+    // A loaded save brings its own declaration, and the printer writes a declaration's values unescaped: one
+    // holding a quote and a '>' ended early on reading, and what followed took the root element's place, or
+    // left none, so the next save lost the game or would not load. Saves carry a declaration of their own.
+    TEST_F(DataLibTest, saveShouldWriteItsOwnDeclarationWhateverTheLoadedFileSaid)
+    {
+        const std::string dir = scratch("declarations");
+        const std::string body = "<GameData><StoryData><Name value=\"艾伦\" type=\"String\" /></StoryData></GameData>\n";
+        const std::string heads[] = {
+            "<?xml version='\"a>' ?>\n",
+            "<?xml version='\"a><GameData/>' ?>\n",
+            "<?xml version=\"1.0\" encoding=\"GBK\" standalone=\"yes\" ?>\n",
+            "<!-- no declaration -->\n",
+            "<!-- first --><?xml version=\"1.0\" ?>\n",
+            "",
+        };
+        const std::string own = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+        for (const std::string& head : heads)
+        {
+            writeFile(dir + "/loaded.xml", head + body);
+            ASSERT_TRUE(data.load(DataLib::GameData, dir + "/loaded.xml", false)) << head;
+            ASSERT_TRUE(data.saveGameData(dir + "/save1.xml")) << head;
+            const std::string text = readFile(dir + "/save1.xml");
+            EXPECT_EQ(0u, text.find(own)) << text;
+            EXPECT_EQ(std::string::npos, text.find("<?xml", own.size())) << text;
+            data.remove("GameData/StoryData");
+            ASSERT_TRUE(data.load(DataLib::GameData, dir + "/save1.xml", false)) << text;
+            std::string name;
+            EXPECT_TRUE(data.getString("GameData/StoryData/Name", name)) << text;
+            EXPECT_EQ("艾伦", name) << text;
+        }
+        EXPECT_TRUE(log.critical().empty());
+    }
+
     // ---- The index stays exact ----------------------------------------------------------------------------
 
     // Every lookup the store answers must equal a plain first-match search of the document, through any mix
