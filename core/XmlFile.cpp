@@ -55,10 +55,40 @@ namespace
         return problem.str();
     }
 
-    // The text of a document as the store writes it: a declaration of its own in front, in place of any the
-    // document holds. The printer writes a declaration's values as they are, unescaped, so one read from a
-    // file (a loaded save) holding a quote and a '>' ends early when read back, and what it printed after
-    // them takes the root element's place, or leaves none. The store reads and writes UTF-8 only anyway.
+    // Whether a declaration stands anywhere inside element (the parser takes "<?xml" inside an element as one).
+    bool holdsDeclaration(const TiXmlNode& element)
+    {
+        for (const TiXmlNode* node = element.FirstChild(); node != nullptr; node = node->NextSibling())
+            if (node->ToDeclaration() != nullptr || (node->ToElement() != nullptr && holdsDeclaration(*node)))
+                return true;
+        return false;
+    }
+
+    void removeDeclarations(TiXmlNode& element)
+    {
+        TiXmlNode* node = element.FirstChild();
+        while (node != nullptr)
+        {
+            TiXmlNode* next = node->NextSibling();
+            if (node->ToDeclaration() != nullptr)
+                element.RemoveChild(node);
+            else if (node->ToElement() != nullptr)
+                removeDeclarations(*node);
+            node = next;
+        }
+    }
+
+    std::string printedNode(const TiXmlNode& node)
+    {
+        TiXmlPrinter printer;
+        node.Accept(&printer);
+        return printer.Str();
+    }
+
+    // The text of a document as the store writes it: a declaration of its own in front, and none elsewhere.
+    // The printer writes a declaration's values as they are, unescaped, so one read from a file (a loaded save)
+    // holding a quote and a '>' ends early when read back, and what it printed after them takes the place of
+    // elements, the root's among them. The store reads and writes UTF-8 only, and reads no declaration.
     std::string printed(const TiXmlDocument& document)
     {
         std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
@@ -66,9 +96,16 @@ namespace
         {
             if (node->ToDeclaration() != nullptr)
                 continue;
-            TiXmlPrinter printer;
-            node->Accept(&printer);
-            text += printer.Str();
+            const TiXmlElement* element = node->ToElement();
+            if (element != nullptr && holdsDeclaration(*element))
+            {
+                // Rare (only a file written by hand holds one), so the copy costs nothing in the usual save.
+                const std::unique_ptr<TiXmlElement> copy(XmlFile::cloneElement(*element));
+                removeDeclarations(*copy);
+                text += printedNode(*copy);
+            }
+            else
+                text += printedNode(*node);
         }
         return text;
     }

@@ -830,32 +830,43 @@ namespace
         }
     }
 
-    // A loaded save brings its own declaration, and the printer writes a declaration's values unescaped: one
-    // holding a quote and a '>' ended early on reading, and what followed took the root element's place, or
-    // left none, so the next save lost the game or would not load. Saves carry a declaration of their own.
+    // A loaded save brings its own declarations (the parser takes "<?xml" inside an element as one too), and
+    // the printer writes a declaration's values unescaped: one holding a quote and a '>' ended early on reading,
+    // and what followed took the place of elements, the root's among them, so the next save lost the game or
+    // would not load. Saves carry a declaration of their own at the top and none elsewhere.
     TEST_F(DataLibTest, saveShouldWriteItsOwnDeclarationWhateverTheLoadedFileSaid)
     {
         const std::string dir = scratch("declarations");
-        const std::string body = "<GameData><StoryData><Name value=\"艾伦\" type=\"String\" /></StoryData></GameData>\n";
-        const std::string heads[] = {
-            "<?xml version='\"a>' ?>\n",
-            "<?xml version='\"a><GameData/>' ?>\n",
-            "<?xml version=\"1.0\" encoding=\"GBK\" standalone=\"yes\" ?>\n",
-            "<!-- no declaration -->\n",
-            "<!-- first --><?xml version=\"1.0\" ?>\n",
-            "",
+        struct Loaded
+        {
+            std::string head;  // before the root
+            std::string inner; // inside StoryData, before the name
+        };
+        const Loaded files[] = {
+            {"<?xml version='\"a>' ?>\n", ""},
+            {"<?xml version='\"a><GameData/>' ?>\n", ""},
+            {"<?xml version=\"1.0\" encoding=\"GBK\" standalone=\"yes\" ?>\n", ""},
+            {"<!-- no declaration -->\n", ""},
+            {"<!-- first --><?xml version=\"1.0\" ?>\n", ""},
+            {"", ""},
+            {"", "<?xml version='\"1.0><Lost/>' encoding='UTF-8' ?>"},
+            {"<?xml version=\"1.0\" ?>", "<Keep value=\"1\"><?xml version='\"a>' ?></Keep>"},
         };
         const std::string own = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
-        for (const std::string& head : heads)
+        for (const Loaded& loaded : files)
         {
-            writeFile(dir + "/loaded.xml", head + body);
-            ASSERT_TRUE(data.load(DataLib::GameData, dir + "/loaded.xml", false)) << head;
-            ASSERT_TRUE(data.saveGameData(dir + "/save1.xml")) << head;
+            const std::string file = loaded.head + "<GameData><StoryData>" + loaded.inner +
+                                     "<Name value=\"艾伦\" type=\"String\" /></StoryData></GameData>\n";
+            writeFile(dir + "/loaded.xml", file);
+            ASSERT_TRUE(data.load(DataLib::GameData, dir + "/loaded.xml", false)) << file;
+            const std::vector<std::string> children = data.childNames("GameData/StoryData");
+            ASSERT_TRUE(data.saveGameData(dir + "/save1.xml")) << file;
             const std::string text = readFile(dir + "/save1.xml");
             EXPECT_EQ(0u, text.find(own)) << text;
             EXPECT_EQ(std::string::npos, text.find("<?xml", own.size())) << text;
             data.remove("GameData/StoryData");
             ASSERT_TRUE(data.load(DataLib::GameData, dir + "/save1.xml", false)) << text;
+            EXPECT_EQ(children, data.childNames("GameData/StoryData")) << text;
             std::string name;
             EXPECT_TRUE(data.getString("GameData/StoryData/Name", name)) << text;
             EXPECT_EQ("艾伦", name) << text;
