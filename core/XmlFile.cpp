@@ -110,11 +110,30 @@ namespace
         return text;
     }
 
-    void clearUserData(TiXmlNode& node)
+    // The library's own copy hands names and values on as C strings, so a value holding a zero character (a
+    // file's "&#0;") lost all that followed it; it also carried the store's user data over.
+    TiXmlNode* copyOf(const TiXmlNode& node)
     {
-        node.SetUserData(nullptr);
-        for (TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
-            clearUserData(*child);
+        if (const TiXmlElement* element = node.ToElement())
+        {
+            auto* copy = new TiXmlElement(element->ValueStr());
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr;
+                 attribute = attribute->Next())
+                copy->SetAttribute(attribute->NameTStr(), attribute->ValueStr());
+            for (const TiXmlNode* child = element->FirstChild(); child != nullptr; child = child->NextSibling())
+                copy->LinkEndChild(copyOf(*child));
+            return copy;
+        }
+        if (const TiXmlText* text = node.ToText())
+        {
+            auto* copy = new TiXmlText(text->ValueStr());
+            copy->SetCDATA(text->CDATA());
+            return copy;
+        }
+        // Comments and unknown nodes keep the file's own bytes, which hold no zero; declarations are not saved.
+        TiXmlNode* copy = node.Clone();
+        copy->SetUserData(nullptr);
+        return copy;
     }
 
     bool writeAll(int fd, const std::string& text)
@@ -204,9 +223,4 @@ void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
 
 void XmlFile::setSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
 
-TiXmlElement* XmlFile::cloneElement(const TiXmlElement& element)
-{
-    TiXmlNode* copy = element.Clone();
-    clearUserData(*copy);
-    return copy->ToElement();
-}
+TiXmlElement* XmlFile::cloneElement(const TiXmlElement& element) { return copyOf(element)->ToElement(); }

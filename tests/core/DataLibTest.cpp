@@ -874,6 +874,34 @@ namespace
         EXPECT_TRUE(log.critical().empty());
     }
 
+    // A file's "&#0;" puts a zero character into a value. The XML library's own copy cut such a value at the
+    // zero, so a merge, a copy or a save that copied the element lost the rest of it.
+    TEST_F(DataLibTest, mergeCopyAndSaveShouldKeepAValueHoldingAZeroCharacterWhole)
+    {
+        const std::string dir = scratch("zerovalue");
+        const std::string whole("散阵\0AP", 9);
+        writeFile(dir + "/merged.xml", "<StaticData><Texts><Loose value=\"散阵&#0;AP\" type=\"String\" />"
+                                       "<?xml version=\"1.0\" ?></Texts></StaticData>");
+        ASSERT_TRUE(data.load(DataLib::StaticData, dir + "/merged.xml", true));
+        ASSERT_TRUE(data.copy("StaticData/Texts", "GameData/Texts", true));
+        for (const char* path : {"StaticData/Texts/Loose", "GameData/Texts/Loose"})
+        {
+            std::string value;
+            EXPECT_TRUE(data.getString(path, value)) << path;
+            EXPECT_EQ(whole, value) << path;
+        }
+        // Texts holds a declaration, so the save prints it from a copy.
+        writeFile(dir + "/game.xml", "<GameData><Texts><Loose value=\"散阵&#0;AP\" type=\"String\" />"
+                                     "<?xml version=\"1.0\" ?></Texts></GameData>");
+        ASSERT_TRUE(data.load(DataLib::GameData, dir + "/game.xml", false));
+        ASSERT_TRUE(data.saveGameData(dir + "/save1.xml"));
+        data.remove("GameData/Texts");
+        ASSERT_TRUE(data.load(DataLib::GameData, dir + "/save1.xml", false));
+        std::string value;
+        EXPECT_TRUE(data.getString("GameData/Texts/Loose", value));
+        EXPECT_EQ(whole, value);
+    }
+
     // ---- The index stays exact ----------------------------------------------------------------------------
 
     // Every lookup the store answers must equal a plain first-match search of the document, through any mix
