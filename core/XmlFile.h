@@ -17,10 +17,10 @@ public:
     static std::unique_ptr<TiXmlDocument> load(const std::string& fileName);
 
     /// Writes the document through the XML printer, under a declaration of UTF-8 of its own in place of any
-    /// the document holds (a loaded file's declaration is printed unescaped). The text goes to a new file beside the target first and
-    /// is then renamed over it, so a crash or a full disk leaves the old file whole. A text that the parser
-    /// would not read back as load() takes a file (values holding broken UTF-8) is not written at all. Throws
-    /// on any failure.
+    /// the document holds (a loaded file's declaration is printed unescaped). The text goes to a new file
+    /// beside the target first and is then renamed over it, so a crash or a full disk leaves the old file
+    /// whole. A text that the parser would not read back as load() takes a file (values holding broken UTF-8)
+    /// is not written at all. Throws on any failure.
     static void save(const TiXmlDocument& document, const std::string& fileName);
 
     /// The points a save passes: the new file made, one piece of the text written (once per piece of at most
