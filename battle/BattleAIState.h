@@ -176,7 +176,8 @@ private:
     std::map<std::uint16_t, std::unique_ptr<AIMission>> missions;
     unsigned int nextMissionId = 1;
     AIMoveRange rangeMap;
-    /// The ways to the missions' targets, measured once a turn.
+    /// The steps from every cell to each target the turn asks about (a group's centre, a rally point),
+    /// measured at the first question about that target and read by every later one until the next turn.
     mutable WalkingSteps walkingSteps;
     /// The sides of teams 1 to 4 (index 0 unused), read again each update when first asked for.
     mutable RelationSlot teamSlots[5] = {};

@@ -2,7 +2,9 @@
 
 #include "core/VxSingleton.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 /// The battle map of the current battle: its size, and the questions the battle asks about one cell.
 ///
@@ -31,6 +33,10 @@ public:
     /// False off the map. Otherwise the "GroundModifier/Passable" parts of the ground type, the terrain type and
     /// the map object (if the cell has one): any part of 2 opens the cell, else any part of 0 blocks it.
     bool isPassable(int x, int y) const;
+    /// isPassable of every cell (1 passable, 0 not), by index y * N + x, in one pass over the cell records:
+    /// a map's cells come in a few kinds (ground, terrain, map object), and each kind is judged once. For the
+    /// questions that look at the whole map at once, where reading cell by cell would take a frame's time.
+    std::vector<std::int8_t> passableCells() const;
 
     // Sums of one "GroundModifier" value over the ground type, the terrain type and the map object of the cell.
     // Off the map they use the clamped types and no map object (reserve squads wait at (-10, -10)).
@@ -49,5 +55,7 @@ public:
 
 private:
     int readCellType(int x, int y, const char* key) const;
+    /// The passability rule for a cell of these types (-1: none) and map object (null: none).
+    bool passableByTypes(int ground, int terrain, const std::string* objectType) const;
     float sumOf(int x, int y, const char* key) const;
 };

@@ -1,11 +1,17 @@
-// One AI side's whole turn on a 64 x 64 open field: 20 AI squads with 10 AP in clusters, 20 player squads in
-// sight across the field, the game's own skills ("Attack", "Rest", "Defence") and scripts, and no scene, so no
-// cut scene is made and every order is the rules alone. Each update of the AI's state (its regrouping,
-// planning, assignment and one squad's order with its fill and scoring) is timed in CPU time of the thread; a
-// frame has 16.7 ms.
+// One AI side's whole turn, with the game's own skills ("Attack", "Rest", "Defence") and scripts, and no scene,
+// so no cut scene is made and every order is the rules alone. Every squad has 10 AP. Each update of the AI's
+// state (its regrouping, planning, assignment and one squad's order with its fill and scoring) is timed in CPU
+// time of the thread; a frame has 16.7 ms.
 //
-// Counters: updates (a turn's), median_ms and slowest_ms (of single updates over every turn run), turn_ms
-// (the mean whole turn). The reported time per iteration is the CPU time of a whole turn.
+// - aiTurn: a 64 x 64 open field, 20 AI squads in clusters, 20 player squads in sight across the field.
+// - aiTurnLargeMap/<squads a side>/<river>: the largest map, 115 x 115, every squad a group of its own (4 cells
+//   or more from any other), the AI's side in the west, the player's in the east; with river 1 a river runs
+//   along x = 57 from the north edge with a single ford at the south edge, so every way from one side to the
+//   other is far longer than the straight line.
+//
+// Counters: updates (a turn's), first_ms (the first update of a turn, its mean), median_ms and slowest_ms (of
+// single updates over every turn run), turn_ms (the mean whole turn). The reported time per iteration is the
+// CPU time of a whole turn.
 #include "battle/BattleAIState.h"
 #include "battle/BattleMap.h"
 #include "battle/BattleState.h"
@@ -38,8 +44,19 @@
 
 namespace
 {
-    constexpr int N = 64;
-    constexpr int SquadsPerSide = 20;
+    /// The field of one case.
+    struct Layout
+    {
+        int size = 64;
+        int squadsPerSide = 20;
+        bool river = false;
+        /// Every squad stands apart (a group of its own); else the AI's squads stand in clusters.
+        bool apart = false;
+    };
+    /// The river's column and its ford's row (the south edge).
+    constexpr int RiverX = 57;
+    /// The ground type of the river's water.
+    constexpr int Water = 1;
 
     double threadMs()
     {
@@ -75,7 +92,7 @@ namespace
     class Battle
     {
     public:
-        Battle()
+        explicit Battle(const Layout& layout)
         {
             lua_State* lua = script.getLuaState();
             TriggerScriptLibrary::registerLibrary(lua);
@@ -88,19 +105,32 @@ namespace
             // Open grass: a step costs 1 AP, the terrain adds nothing.
             openGround("StaticData/GroundData/Ground0/GroundModifier/", 1.0f);
             openGround("StaticData/TerrainData/Terrain0/GroundModifier/", 0.0f);
-            map.size = N;
-            data.setInt("GameData/BattleData/MapData/MapSize", N, true);
-            for (int i = 0; i < N * N; ++i)
+            openGround("StaticData/GroundData/Ground" + std::to_string(Water) + "/GroundModifier/", 1.0f);
+            data.setInt("StaticData/GroundData/Ground" + std::to_string(Water) + "/GroundModifier/Passable", 0,
+                        true);
+            const int n = layout.size;
+            map.size = n;
+            data.setInt("GameData/BattleData/MapData/MapSize", n, true);
+            for (int i = 0; i < n * n; ++i)
             {
-                data.setInt(BattleMap::cellPath(i) + "/GroundType", 0, true);
+                const bool water = layout.river && i % n == RiverX && i / n != n - 1;
+                data.setInt(BattleMap::cellPath(i) + "/GroundType", water ? Water : 0, true);
                 data.setInt(BattleMap::cellPath(i) + "/TerrainType", 0, true);
             }
             data.setString("GameData/BattleData/Team/Team1/Relation", std::string("player"), true);
             data.setString("GameData/BattleData/Team/Team2/Relation", std::string("enemy1"), true);
             // Clusters of the AI's squads in the west, the player's scattered beyond them, many within a turn's
             // walk.
-            for (int i = 0; i < SquadsPerSide; ++i)
+            for (int i = 0; i < layout.squadsPerSide; ++i)
             {
+                if (layout.apart)
+                {
+                    // Eight to a row, 5 cells apart, rows 10 cells apart: from x = 10 to 45 in the west and
+                    // from x = 69 to 104 in the east, both sides of the river.
+                    addSquad("Wolf" + std::to_string(i), "Team2", 10 + (i % 8) * 5, 8 + (i / 8) * 10 + (i % 2) * 5);
+                    addSquad("Guard" + std::to_string(i), "Team1", 69 + (i % 8) * 5, 8 + (i / 8) * 10 + (i % 2) * 5);
+                    continue;
+                }
                 addSquad("Wolf" + std::to_string(i), "Team2", 6 + (i % 4) * 2 + (i / 10) * 9, 10 + (i / 4) * 9 + i % 3);
                 addSquad("Guard" + std::to_string(i), "Team1", 22 + (i * 7) % 16, 6 + (i * 13) % 50);
             }
@@ -149,15 +179,16 @@ namespace
         BattleState battle;
     };
 
-    void aiTurn(benchmark::State& state)
+    void playTurns(benchmark::State& state, const Layout& layout)
     {
         static Engine engine;
         std::vector<double> updates;
         double turns = 0.0;
+        double firsts = 0.0;
         double updatesPerTurn = 0.0;
         for (auto _ : state)
         {
-            Battle b;
+            Battle b(layout);
             std::srand(1);
             const double turnStart = threadMs();
             b.battle.pushSubState(BattleAIState::makeStarted(2));
@@ -167,6 +198,8 @@ namespace
                 const double start = threadMs();
                 b.battle.update(16);
                 updates.push_back(threadMs() - start);
+                if (count == 0)
+                    firsts += updates.back();
                 if (++count > 10000)
                     throw std::runtime_error("the AI's turn did not end");
             }
@@ -177,12 +210,31 @@ namespace
         }
         std::sort(updates.begin(), updates.end());
         state.counters["updates"] = updatesPerTurn;
+        state.counters["first_ms"] = firsts / static_cast<double>(state.iterations());
         state.counters["median_ms"] = updates.empty() ? 0.0 : updates[updates.size() / 2];
         state.counters["slowest_ms"] = updates.empty() ? 0.0 : updates.back();
         state.counters["turn_ms"] = turns / static_cast<double>(state.iterations());
     }
+
+    void aiTurn(benchmark::State& state) { playTurns(state, Layout{}); }
+
+    void aiTurnLargeMap(benchmark::State& state)
+    {
+        Layout layout;
+        layout.size = 115;
+        layout.squadsPerSide = static_cast<int>(state.range(0));
+        layout.river = state.range(1) != 0;
+        layout.apart = true;
+        playTurns(state, layout);
+    }
 }
 
 BENCHMARK(aiTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(aiTurnLargeMap)
+    ->ArgNames({"squads", "river"})
+    ->ArgsProduct({{20, 40}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -259,6 +259,29 @@ TEST_F(AIPlanningTest, groupShouldTakeTheMissionItCanWalkToBeforeOneAsNearAcross
     EXPECT_EQ(ai.missionScore(1, 1), std::optional<std::int16_t>(41));
 }
 
+TEST_F(AIPlanningTest, missionAboutAGroupNoWayLeadsToShouldMeasureTheWayAsTheCrowFlies)
+{
+    // A hostile squad walled in on (12, 12): no walk reaches it, so its mission is as far as the straight
+    // line, 14, while the open one is 4 steps away. The walled-in squad is too far for an attack: an assault
+    // wanting 1.
+    wall(11, 11, 13, 11);
+    wall(11, 13, 13, 13);
+    wall(11, 12, 11, 12);
+    wall(13, 12, 13, 12);
+    squad("a", ai(5, 5));
+    squad("walledIn", player(12, 12));
+    squad("open", player(9, 5));
+    BattleAIState& ai = startTurn();
+    aiLines();
+    plan(ai);
+
+    ASSERT_EQ(aiLines(), (std::vector<std::string>{"AI:Mission1,Assault,1", "AI:Mission2,Attack,2,3"}));
+    EXPECT_EQ(ai.missionOfGroup(1), 2);
+    // 50 - 14 - 1 (the open squad stands in that way) + 3 x 1, and 50 - 4 + 3 x (3 - 1)
+    EXPECT_EQ(ai.missionScore(1, 1), std::optional<std::int16_t>(38));
+    EXPECT_EQ(ai.missionScore(2, 1), std::optional<std::int16_t>(52));
+}
+
 TEST_F(AIPlanningTest, overAssignedMissionShouldCountTheSquadsTooManyAgainstIt)
 {
     // Five own squads in one group near a lone hostile squad: its attack wants 3, so the group counts 2 too

@@ -3,8 +3,12 @@
 #include "battle/BattleMap.h"
 #include "core/DataLib.h"
 
+#include <tinyxml.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -169,6 +173,60 @@ namespace
         EXPECT_FALSE(map.isPassable(2, 2));
         // Each missing key is logged once per query.
         EXPECT_EQ(4u, log.critical().size());
+    }
+
+    TEST_F(BattleMapTest, passableCellsShouldAnswerForEveryCellWhatIsPassableAnswersOddRecordsIncluded)
+    {
+        // Every kind of part the cells can combine, and records the data store reads its own way: a key
+        // missing, a value that does not convert, a value with a tail ("2.7" reads as 2), an object without a
+        // value, a second record of the same name, a name with a leading zero (not a cell), a cell with no
+        // record.
+        data.setInt("StaticData/GroundData/Ground2/GroundModifier/Passable", 2, false);
+        data.setInt("StaticData/TerrainData/Terrain3/GroundModifier/Passable", 0, false);
+        for (int i = 0; i < N * N - 1; ++i)
+            setCell(i % N, i / N, i % 4, (i * 3) % 5, i % 3 == 0 ? "Wall" : i % 5 == 0 ? "Gate" : "");
+        setCell(1, 0, std::nullopt, 3);
+        data.remove(BattleMap::cellPath(1) + "/GroundType");
+        data.setString(BattleMap::cellPath(2) + "/TerrainType", std::string("abc"), true);
+        data.setString(BattleMap::cellPath(5) + "/GroundType", std::string("2.7"), true);
+        data.getElement(BattleMap::cellPath(6) + "/MapObjType", true)->RemoveAttribute("value");
+        TiXmlElement* cells = data.getElement("GameData/BattleData/MapData/Map", false);
+        ASSERT_NE(cells, nullptr);
+        TiXmlElement second("M7");
+        TiXmlElement wall("MapObjType");
+        wall.SetAttribute("value", "Wall");
+        second.InsertEndChild(wall);
+        cells->InsertEndChild(second);
+        TiXmlElement leadingZero("M015");
+        leadingZero.InsertEndChild(wall);
+        cells->InsertEndChild(leadingZero);
+
+        const std::vector<std::int8_t> all = map.passableCells();
+        ASSERT_EQ(all.size(), static_cast<std::size_t>(N * N));
+        int open = 0;
+        for (int i = 0; i < N * N; ++i)
+        {
+            EXPECT_EQ(all[static_cast<std::size_t>(i)] == 1, map.isPassable(i % N, i / N)) << "cell " << i;
+            open += all[static_cast<std::size_t>(i)];
+        }
+        EXPECT_GT(open, 2);
+        EXPECT_LT(open, N * N - 2);
+        // What a cell-by-cell read logs, the one pass logs too: the missing keys and the values that do not
+        // convert are named.
+        log.clear();
+        map.passableCells();
+        const std::vector<std::string> lines = log.critical();
+        const auto names = [&](const std::string& what) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.find(what) != std::string::npos; });
+        };
+        EXPECT_TRUE(names(BattleMap::cellPath(1) + "/GroundType is not exist"));
+        EXPECT_TRUE(names(BattleMap::cellPath(2) + "/TerrainType"));
+        EXPECT_TRUE(names(BattleMap::cellPath(6) + "/MapObjType"));
+        EXPECT_TRUE(names(BattleMap::cellPath(N * N - 1) + "/GroundType is not exist"));
+
+        map.size = 0;
+        EXPECT_TRUE(map.passableCells().empty()) << "no map, no cell";
     }
 
     TEST_F(BattleMapTest, sumsShouldAddGroundAndTerrainAndObject)
