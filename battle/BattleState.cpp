@@ -150,4 +150,11 @@ bool BattleState::isEnding() const
     return states.currentState() == this && states.hasPendingChange();
 }
 
+bool BattleState::canSave() const
+{
+    // A saved battle is loaded back into the player's turn: a save from a replay, a question or a decided battle
+    // would hold a moment the game cannot go on from (a battle marked over whose return to the story is lost).
+    return !isEnding() && !subStates.empty() && subStates.back()->allowsSave();
+}
+
 SubBattleState* BattleState::topSubState() const { return subStates.empty() ? nullptr : subStates.back().get(); }

@@ -30,6 +30,8 @@ public:
     void enter(const std::string& argument) override;
     void exit() override;
     void update(unsigned long elapsedMs) override;
+    /// Only while the battle is not decided and its top layer allows it (the player's turn at rest).
+    bool canSave() const override;
 
     /// s becomes the top, owned by this battle; the one below is not told.
     void pushSubState(SubBattleState* s);

@@ -30,6 +30,10 @@ public:
     /// Whether this layer is the player's turn: the one layer that the turn panel's next-turn button ends.
     virtual bool isPlayerTurn() const { return false; }
 
+    /// Whether the battle may be saved while this layer is on top: a saved battle goes on with the player's
+    /// turn, so only that turn, with nothing under way, says yes.
+    virtual bool allowsSave() const { return false; }
+
     /// The edge scrolling of the layers that take the mouse: near an edge of the 1280 x 720 window (x < 20 or
     /// x > 1260, y < 20 or y > 680) the camera pans that way by elapsedMs / 5 a frame, in
     /// both axes at a corner. The step is handed to the camera every frame, (0, 0) included.

@@ -256,10 +256,15 @@ bool BattlePlayerState::keyPressed(const OIS::KeyEvent& event)
 {
     if (event.key != OIS::KC_ESCAPE)
         return false;
-    // No order waits on the menu, whose Load must change the game state at once. Deployment turned saving
-    // off on the same menu.
-    BattleScreens::toggleSystemMenu(true);
+    // No order waits on the menu, whose Load must change the game state at once. The same menu may have been
+    // shown with saving off (deployment, a question), so it is set each time.
+    BattleScreens::toggleSystemMenu(owner != nullptr && owner->canSave());
     return true;
+}
+
+bool BattlePlayerState::allowsSave() const
+{
+    return mode != PlayerInputMode::Busy && mode != PlayerInputMode::AwaitAnswer && !battleEnding();
 }
 
 bool BattlePlayerState::mouseMoved(const OIS::MouseEvent& event)
@@ -577,7 +582,10 @@ void BattlePlayerState::replay(CutScene* chain)
         owner->pushSubState(director);
     else
         delete director;
+    offerSaving();
 }
+
+void BattlePlayerState::offerSaving() const { BattleScreens::offerSaving(owner != nullptr && owner->canSave()); }
 
 void BattlePlayerState::resume()
 {
@@ -636,4 +644,7 @@ void BattlePlayerState::resume()
     }
     if (GUITargetWindows* panel = BattleScreens::panel<GUITargetWindows>("TargetWindow"))
         panel->refresh();
+    // A menu opened under the question saves again once the turn is at rest, and not while what followed the
+    // answer plays.
+    offerSaving();
 }

@@ -65,8 +65,11 @@ public:
     /// A replay or the question above this state has ended.
     void resume() override;
     bool isPlayerTurn() const override { return true; }
+    /// While no order is replayed, no question waits and the battle is not decided.
+    bool allowsSave() const override;
 
-    /// Escape opens the system menu with saving, or closes it.
+    /// Escape opens the system menu, or closes it. Save is offered only while the battle may be saved (the
+    /// turn at rest, the battle not decided); Load and the rest always.
     bool keyPressed(const OIS::KeyEvent& event) override;
     bool keyReleased(const OIS::KeyEvent&) override { return false; }
     /// The HUD sees the pointer; in a range the hovered cell shows the plane and the path's arrows.
@@ -150,6 +153,8 @@ private:
     void replay(CutScene* chain);
     /// After an order without a replay: the squad panel and the orders shown again.
     void finishOrder();
+    /// The system menu offers Save as the battle allows it now.
+    void offerSaving() const;
 
     CameraController* camera;
     SquadManager& squadManager;

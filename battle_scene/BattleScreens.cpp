@@ -31,6 +31,14 @@ void BattleScreens::toggleSystemMenu(bool saveEnabled)
     }
 }
 
+void BattleScreens::offerSaving(bool saveEnabled)
+{
+    if (!GUISystem::exists())
+        return;
+    if (auto* menu = dynamic_cast<GUIMenuWindow*>(GUISystem::getSingleton().findScene(GUIMenuWindow::SceneType)))
+        menu->setSaveEnabled(saveEnabled);
+}
+
 void BattleScreens::passMouseMove(const OIS::MouseEvent& event, int& x, int& y)
 {
     x = event.state.X.abs;

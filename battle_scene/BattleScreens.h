@@ -28,6 +28,9 @@ public:
     /// Escape: the system menu goes when it is shown; else it opens, with its save button as the battle
     /// allows.
     static void toggleSystemMenu(bool saveEnabled);
+    /// Whether the system menu, if it is open, offers Save: a menu left shown while the battle moves on
+    /// (a question answered under it, a replay) must follow what the battle allows.
+    static void offerSaving(bool saveEnabled);
     /// A mouse move: its window position goes into x and y and on to the HUD, which offers the cell under it
     /// to its panels.
     static void passMouseMove(const OIS::MouseEvent& event, int& x, int& y);

@@ -2,6 +2,7 @@
 
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
+#include "core/GameLog.h"
 #include "core/ScriptSystem.h"
 #include "core/StringTable.h"
 #include "gui/GUISLWindow.h"
@@ -59,6 +60,12 @@ void GUIMenuWindow::onRestartClicked(MyGUI::Widget*) { hide(); }
 
 void GUIMenuWindow::onSaveClicked(MyGUI::Widget*)
 {
+    // The button follows what the game allows, but a click may come in the frame the game moved on.
+    if (GameStateManager::exists() && !GameStateManager::getSingleton().canSave())
+    {
+        GameLog::normal("Save was clicked while the game cannot be saved: the save window stays closed");
+        return;
+    }
     // During the story the save must hold the stage and the chapter position, as the stage's own Save
     // writes them; otherwise loading it would resume at a stale statement or none.
     if (auto* stage = dynamic_cast<GUIStage*>(GUISystem::getSingleton().findScene(GUIStage::Type)))

@@ -121,6 +121,8 @@ std::string GUISLWindow::slotFile(const std::string& number)
 void GUISLWindow::show(const std::string& argument)
 {
     saveMode = argument == "save";
+    if (GameStateManager::exists())
+        openedInChange = GameStateManager::getSingleton().getChangeCount();
     slCaption->setCaption(StringTable::getSingleton().getString(saveMode ? "SaveCaption" : "LoadCaption"));
     // In load mode the name only tells the player which game the slot holds.
     fileNameEdit->setEditReadOnly(!saveMode);
@@ -220,6 +222,19 @@ void GUISLWindow::onYesClicked(MyGUI::Widget*)
 
 bool GUISLWindow::saveIntoSelectedSlot(const std::string& file)
 {
+    GameStateManager& states = GameStateManager::getSingleton();
+    // The game it was opened for has gone (a battle returned to the story under it): a save now would hold
+    // another state, without what that state writes before it is saved.
+    if (states.getChangeCount() != openedInChange)
+    {
+        GameLog::critical("The game is not saved into " + file +
+                          ": the game state this window was opened in has been left since");
+        return false;
+    }
+    // In the middle of something: the manager refuses the save and says why, and the name is not even written
+    // into the game's data.
+    if (!states.canSave())
+        return states.save(file);
     std::string name = fileNameEdit->getOnlyText().asUTF8();
     if (name.empty())
         name = "NoName";
@@ -227,7 +242,7 @@ bool GUISLWindow::saveIntoSelectedSlot(const std::string& file)
 
     if (!platform::PathResolver::directoryExists(SaveFolder) && !platform::PathResolver::createDirectories(SaveFolder))
         GameLog::critical(std::string("Cannot create the save folder ") + SaveFolder);
-    if (GameStateManager::getSingleton().save(file))
+    if (states.save(file))
         return true;
     GameLog::critical("The game could not be saved into " + file + "; the slot keeps what it held");
     return false;

@@ -50,8 +50,9 @@ public:
     /// Marks slot (one of the "SaveText" texts) as chosen: red, its name in the name box.
     void onSlotClicked(MyGUI::Widget* slot);
     /// Saves into or loads from the chosen slot, then closes; nothing while no slot is chosen. A save that
-    /// cannot be written is told in a message box ("SaveFailed"); the window closes as after No once the
-    /// player has answered it, and the slot keeps the file it had.
+    /// cannot be written, or may not be (the game state the window was opened in has been left, or the game
+    /// is in the middle of something, GameStateManager::canSave), is told in a message box ("SaveFailed");
+    /// the window closes as after No once the player has answered it, and the slot keeps the file it had.
     void onYesClicked(MyGUI::Widget* sender);
     /// Closes without saving or loading.
     void onNoClicked(MyGUI::Widget* sender);
@@ -108,4 +109,6 @@ private:
     GUIScene* opener;
     /// The notice of a failed save is up and not answered yet.
     bool failureShown = false;
+    /// The game state's change count when the window was shown: a save is written only for that state.
+    unsigned int openedInChange = 0;
 };

@@ -24,4 +24,9 @@ public:
     virtual void exit() = 0;
     /// One frame; elapsedMs is how long the previous frame took.
     virtual void update(unsigned long elapsedMs) = 0;
+
+    /// Whether a save taken now could be loaded back and played on from where it stands. A state that is in
+    /// the middle of something a load cannot take up again (an order being replayed, a question waiting, a
+    /// battle already decided) says no.
+    virtual bool canSave() const { return true; }
 };

@@ -77,6 +77,7 @@ void GameStateManager::carryOutPending()
     while (pending)
     {
         pending = false;
+        ++changeCount;
         const std::string argument = pendingArgument;
         const int type = pendingType;
         if (current != nullptr)
@@ -108,7 +109,19 @@ void GameStateManager::updateCurrentState(unsigned long elapsedMs)
         current->update(elapsedMs);
 }
 
-bool GameStateManager::save(const std::string& file) { return DataLib::getSingleton().saveGameData(file); }
+bool GameStateManager::canSave() const { return !pending && (current == nullptr || current->canSave()); }
+
+bool GameStateManager::save(const std::string& file)
+{
+    // A save from the middle of something would load back into a game that cannot go on from it.
+    if (!canSave())
+    {
+        GameLog::critical("The game is not saved into " + file +
+                          ": it is in the middle of something that a load could not take up again");
+        return false;
+    }
+    return DataLib::getSingleton().saveGameData(file);
+}
 
 bool GameStateManager::load(const std::string& file)
 {

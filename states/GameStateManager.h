@@ -40,8 +40,15 @@ public:
     /// A new state of type from its factory; null for a type without one.
     GameState* createState(int type) const;
 
-    /// Writes the GameData document to file.
+    /// Whether the game may be saved now: no change of state is on its way and the current state (if any)
+    /// can be saved (GameState::canSave).
+    bool canSave() const;
+    /// Writes the GameData document to file; false, logged, without writing, when the game may not be saved
+    /// now (canSave).
     bool save(const std::string& file);
+    /// How many changes of state have been carried out: what a screen opened for one state compares, so as to
+    /// act for no other.
+    unsigned int getChangeCount() const { return changeCount; }
 
     /// Replaces GameData by the saved game in file and enters the state it names ("AVG" the story, "Battle" a
     /// battle) with "save.xml", after stopping the running chapter script. False, with GameData and the state
@@ -75,6 +82,7 @@ private:
     bool shutting = false;
     int holds = 0;
     bool pending = false;
+    unsigned int changeCount = 0;
     std::string pendingArgument;
     int pendingType = 0;
 };

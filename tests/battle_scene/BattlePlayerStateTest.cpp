@@ -13,6 +13,7 @@
 #include "battle/TriggerManager.h"
 #include "battle/CommonScriptLibrary.h"
 #include "battle/SkillScriptLibrary.h"
+#include "battle/TriggerScriptLibrary.h"
 #include "battle_scene/BattlePlayerState.h"
 #include "battle_scene/CutSceneDirector.h"
 #include "battle_scene/FigureSceneTest.h"
@@ -33,6 +34,8 @@
 #include "gui/GUIMenuWindowFactory.h"
 #include "gui/GUIMessageBox.h"
 #include "gui/GUIMessageBoxFactory.h"
+#include "gui/GUISLWindow.h"
+#include "gui/GUISLWindowFactory.h"
 #include "gui/GUISystem.h"
 #include "support/TestPaths.h"
 
@@ -72,6 +75,11 @@ namespace
          "  SkillLib.MagicAttack(caster, caster, 50, 1000)\n"
          "  ScriptCommonLib.SetInt('skillcast', 1)\n"
          "end\n"},
+        {"test_turn_decide.lua",
+         "function useskill()\n"
+         "  TriggerLib.ChangeState(2, 'after.lua')\n"
+         "  ScriptCommonLib.SetInt('skillcast', 1)\n"
+         "end\n"},
         {"test_turn_broken.lua",
          "function useskill()\n"
          "  SkillLib.Action(ScriptCommonLib.GetString('skillcaster'), 3, 'none', 'Attack', 'none')\n"
@@ -107,12 +115,14 @@ namespace
             gui().registerFactory(GUIBattle::SceneType, new GUIBattleFactory());
             gui().registerFactory(GUIMenuWindow::SceneType, new GUIMenuWindowFactory());
             gui().registerFactory(GUIMessageBox::SceneType, new GUIMessageBoxFactory());
+            gui().registerFactory(GUISLWindow::SceneType, new GUISLWindowFactory());
             questions = std::make_unique<GUIQuestionBox>();
             cutScenes = std::make_unique<SceneCutSceneFactory>();
             rangeScene = std::make_unique<RangeMarkerScene>();
             turns = std::make_unique<SceneTurnFactory>();
             CommonScriptLibrary::registerLibrary(script->getLuaState());
             SkillScriptLibrary::registerLibrary(script->getLuaState());
+            TriggerScriptLibrary::registerLibrary(script->getLuaState());
             ASSERT_TRUE(loadBattlefield());
             for (int ground = 0; ground < 4; ++ground)
                 costs("StaticData/GroundData/Ground" + std::to_string(ground) + "/GroundModifier/", 1.0f);
@@ -871,3 +881,81 @@ TEST_F(BattlePlayerStateTest, escapeShouldOpenTheSystemMenuInTheTurnAfterTheEndT
     EXPECT_TRUE(menu->isShown());
     EXPECT_TRUE(menu->getSaveButton()->getEnabled());
 }
+
+// Fault mended: Escape under the continue question opened the system menu with Save, and after Yes the
+// continued order was replayed under it. When that order decided the battle, a save taken then held a battle
+// marked over with its return to the story lost: loaded, it could never end.
+TEST_F(BattlePlayerStateTest, escapeUnderTheQuestionShouldOfferNoSaveUntilTheDecidedBattleHasLeft)
+{
+    addSquad("Guard", 1, 6, 12);
+    addSquad("Wolf", 2, 11, 12);
+    addSquad("Lurker", 2, 9, 10, true);
+    addSkill("Decide", 2, "test_turn_decide.lua", 1, 1.0f, 1, 1);
+    learn("Guard", "Decide");
+    BattlePlayerState* turn = startPlayersTurn();
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(menu, nullptr);
+    const auto saveWindowOpen = [&] { return gui().findScene(GUISLWindow::SceneType) != nullptr; };
+    const std::string slot = testpaths::makeScratchDir("BattlePlayerStateSaves") + "/save1.xml";
+    clickCell(6, 12);
+    ASSERT_TRUE(clickCommand("Decide"));
+    clickCell(11, 12);
+    ASSERT_TRUE(playOut());
+    ASSERT_EQ(turn->getMode(), PlayerInputMode::AwaitAnswer);
+    ASSERT_NE(question(), nullptr);
+
+    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    input->keyReleased(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    ASSERT_TRUE(menu->isShown()) << "the menu opens, for Load and the rest";
+    EXPECT_FALSE(menu->getSaveButton()->getEnabled()) << "a question waits";
+    EXPECT_TRUE(widgetOf<MyGUI::Button>(menu, "MenuLoadButton")->getEnabled());
+    EXPECT_FALSE(states->canSave());
+
+    click(widgetOf(question(), "Yes"));
+    frame();
+    ASSERT_TRUE(battle->isEnding()) << "the strike decided the battle";
+    int frames = 0;
+    for (; frames < 600 && dynamic_cast<BattleState*>(states->currentState()) == battle; ++frames)
+    {
+        EXPECT_FALSE(menu->getSaveButton()->getEnabled());
+        EXPECT_FALSE(states->canSave());
+        menu->onSaveClicked(nullptr);
+        EXPECT_FALSE(saveWindowOpen()) << "frame " << frames;
+        EXPECT_FALSE(states->save(slot));
+        frame();
+    }
+    EXPECT_GT(frames, 1) << "the replay played under the menu";
+    ASSERT_NE(states->currentState(), nullptr);
+    EXPECT_EQ(dynamic_cast<BattleState*>(states->currentState()), nullptr) << "the battle has left";
+    EXPECT_FALSE(std::ifstream(slot).good()) << "nothing was saved";
+}
+
+TEST_F(BattlePlayerStateTest, menuOpenedUnderTheQuestionShouldSaveAgainOnceTheTurnIsAtRest)
+{
+    Squad& guard = addSquad("Guard", 1, 6, 12);
+    addSquad("Lurker", 2, 9, 10, true);
+    BattlePlayerState* turn = startPlayersTurn();
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(menu, nullptr);
+    clickCell(6, 12);
+    ASSERT_TRUE(clickCommand("move"));
+    clickCell(11, 12);
+    ASSERT_TRUE(playOut());
+    ASSERT_NE(question(), nullptr);
+    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    ASSERT_TRUE(menu->isShown());
+    ASSERT_FALSE(menu->getSaveButton()->getEnabled());
+
+    click(widgetOf(question(), "Yes"));
+    frame();
+    EXPECT_EQ(turn->getMode(), PlayerInputMode::Busy);
+    EXPECT_FALSE(menu->getSaveButton()->getEnabled()) << "while the walk goes on";
+    ASSERT_TRUE(playOut());
+    EXPECT_EQ(guard.getGridX(), 11);
+    EXPECT_EQ(turn->getMode(), PlayerInputMode::SquadSelected);
+    EXPECT_TRUE(menu->getSaveButton()->getEnabled()) << "at rest again";
+    EXPECT_TRUE(states->canSave());
+    menu->onSaveClicked(nullptr);
+    EXPECT_NE(gui().findScene(GUISLWindow::SceneType), nullptr);
+}
+

@@ -599,6 +599,36 @@ TEST_F(GUISLWindowTest, aFailedSaveShouldLeaveAQuestionAlreadyAskedAloneAndClose
     EXPECT_THAT(messages, ElementsAre("Return"));
 }
 
+// Fault mended: a save window left open while the game state changed (a battle returned to the story under it)
+// saved the new state as if it were the old one, without what the new state writes before a save.
+TEST_F(GUISLWindowTest, aSaveWindowLeftOpenAcrossAChangeOfGameStateShouldWriteNothing)
+{
+    states->changeState("", 1);
+    GUISLWindow* window = open("save");
+    click(window->getSlotText(3));
+    // What a battle's return to the story does under the window; any change of state is as good.
+    states->changeState("", 1);
+
+    click(button(window, "YesButton"));
+    auto* box = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
+    ASSERT_NE(box, nullptr) << "the player is told";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(box, "Caption")->getCaption().asUTF8(), text("SaveFailed"));
+    click(widgetOf(box, "Yes"));
+    finish();
+
+    EXPECT_FALSE(std::filesystem::exists(slotPath(3)));
+    EXPECT_TRUE(log->hasCritical("has been left since"));
+    EXPECT_THAT(messages, ElementsAre("Return"));
+    EXPECT_FALSE(windowOpen());
+
+    // Opened again in the state it is now in, it saves.
+    GUISLWindow* again = open("save");
+    click(again->getSlotText(3));
+    click(button(again, "YesButton"));
+    finish();
+    EXPECT_TRUE(std::filesystem::is_regular_file(slotPath(3)));
+}
+
 // ---- Opened from the main menu ----------------------------------------------------------------------------
 
 TEST_F(GUISLWindowTest, cancellingTheWindowOfTheMainMenuShouldLeaveTheMenuAsItWas)

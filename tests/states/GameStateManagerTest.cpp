@@ -53,8 +53,11 @@ namespace
             journal.push_back("updated " + std::to_string(type));
         }
 
+        bool canSave() const override { return saveable; }
+
         const int type;
         std::string entered;
+        bool saveable = true;
         std::function<void()> onUpdate;
         std::function<void()> onEnter;
         std::function<void()> onDelete;
@@ -455,6 +458,32 @@ TEST_F(GameStateManagerTest, saveShouldWriteGameDataThatLoadResumes)
     EXPECT_EQ(marker(), "loaded");
     EXPECT_EQ(states.current()->type, GameState::Story);
     EXPECT_EQ(states.current()->entered, "save.xml");
+}
+
+TEST_F(GameStateManagerTest, saveShouldWriteNothingWhileTheStateOrAChangeOnItsWaySaysNo)
+{
+    const std::string path = testpaths::makeScratchDir("GameStateManagerTest_refused") + "/save1.xml";
+    states.changeState("battle.map", GameState::Battle);
+    states.current()->saveable = false;
+    EXPECT_FALSE(states.canSave());
+    EXPECT_FALSE(states.save(path));
+    EXPECT_FALSE(std::ifstream(path).good()) << "nothing written";
+    EXPECT_TRUE(log.hasCritical("The game is not saved into " + path));
+
+    states.current()->saveable = true;
+    EXPECT_TRUE(states.canSave());
+    {
+        // A change held back until the frame's update returns: the state is going away.
+        GameStateChangeGuard held(states);
+        states.changeState("Chapter3.lua", GameState::Story);
+        EXPECT_FALSE(states.canSave());
+        EXPECT_FALSE(states.save(path));
+    }
+    EXPECT_TRUE(states.canSave());
+    const unsigned int changes = states.getChangeCount();
+    EXPECT_TRUE(states.save(path));
+    states.changeState("", GameState::Menu);
+    EXPECT_EQ(states.getChangeCount(), changes + 1);
 }
 
 TEST(GameStateManager, destructorShouldDeleteCurrentStateWithoutExitingIt)
