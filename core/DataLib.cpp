@@ -188,11 +188,7 @@ namespace
 DataLib::DataLib()
 {
     for (int i = 0; i < 3; ++i)
-    {
-        documents[i] = std::make_unique<TiXmlDocument>();
-        documents[i]->LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-        documents[i]->LinkEndChild(new TiXmlElement(rootNames[i]));
-    }
+        documents[i] = emptyDocument(i);
     if (ScriptSystem::exists())
         DataScriptLibrary::registerLibrary(ScriptSystem::getSingleton().getLuaState());
 }
@@ -274,6 +270,22 @@ bool DataLib::load(int document, const std::string& fileName, bool merge)
         documents[document] = std::move(loaded);
     }
     return true;
+}
+
+std::unique_ptr<TiXmlDocument> DataLib::emptyDocument(int document)
+{
+    auto made = std::make_unique<TiXmlDocument>();
+    made->LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    made->LinkEndChild(new TiXmlElement(rootNames[document]));
+    return made;
+}
+
+void DataLib::clear(int document)
+{
+    if (document < SystemConfig || document > StaticData)
+        return;
+    releaseIndexes(*documents[document]);
+    documents[document] = emptyDocument(document);
 }
 
 bool DataLib::saveGameData(const std::string& fileName)

@@ -49,6 +49,9 @@ public:
     /// root (existing elements keep their attributes, missing ones are copied). Failures are logged.
     bool load(int document, const std::string& fileName, bool merge);
 
+    /// The document becomes as the store builds it: its root alone. Elements held from it are gone.
+    void clear(int document);
+
     /// Writes the GameData document to the file, replacing it only once the new text is completely written.
     bool saveGameData(const std::string& fileName);
 
@@ -114,6 +117,7 @@ private:
     TiXmlElement* findValueElement(const std::string& path, bool quiet);
     TiXmlElement* walk(std::string_view path, bool create);
     TiXmlDocument& document(std::string_view selector);
+    static std::unique_ptr<TiXmlDocument> emptyDocument(int document);
 
     std::unique_ptr<TiXmlDocument> documents[3];
     int lastLookup = 0;

@@ -1,6 +1,7 @@
 #include "gui/GUIMenu.h"
 
 #include "core/Core.h"
+#include "core/DataLib.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
 #include "core/SoundSystem.h"
@@ -117,6 +118,9 @@ void GUIMenu::onFadeEnded()
         tookInputBefore = true;
         break;
     case MenuLeavingForNewGame:
+        // A new game starts from the data a fresh start has: the squads, results and counters of a game played
+        // or loaded earlier in this run are not its own. The tables read at start-up stay.
+        DataLib::getSingleton().clear(DataLib::GameData);
         // The change closes this menu inside its own update; nothing of it may be touched afterwards.
         GameStateManager::getSingleton().changeState(FirstChapter, GameState::Story);
         break;

@@ -469,6 +469,31 @@ namespace
         EXPECT_TRUE(log.critical().empty());
     }
 
+    TEST_F(DataLibTest, clearShouldLeaveTheDocumentAsBuiltAndTheOthersAsTheyWere)
+    {
+        // Many children, so that the element keeps an index of them, which must not outlive it.
+        for (int i = 0; i < 40; ++i)
+            data.setInt("GameData/StoryData/SquadData/S" + std::to_string(i), i, true);
+        data.setInt("StaticData/SquadData/Knight/AP", 6, true);
+        data.setInt("SystemConfig/Scratch", 1, true);
+
+        data.clear(DataLib::GameData);
+
+        EXPECT_EQ(data.getElement("GameData/StoryData", false), nullptr);
+        EXPECT_TRUE(data.childNames("GameData").empty());
+        EXPECT_EQ(attribute("StaticData/SquadData/Knight/AP", "value"), "6");
+        EXPECT_EQ(attribute("SystemConfig/Scratch", "value"), "1");
+        EXPECT_TRUE(data.setInt("GameData/StoryData/SquadData/S7", 70, true));
+        EXPECT_EQ(data.childNames("GameData/StoryData/SquadData"), std::vector<std::string>{"S7"});
+        data.clear(7);
+        EXPECT_EQ(attribute("SystemConfig/Scratch", "value"), "1") << "no such document: nothing changes";
+        const std::string file = scratch("clear") + "/save.xml";
+        ASSERT_TRUE(data.saveGameData(file));
+        ASSERT_TRUE(data.load(DataLib::GameData, file, false));
+        EXPECT_EQ(attribute("GameData/StoryData/SquadData/S7", "value"), "70");
+        EXPECT_TRUE(log.critical().empty());
+    }
+
     TEST_F(DataLibTest, removeShouldDeleteElementWithSubtreeOnly)
     {
         data.setInt("GameData/BattleData/Map/M0/H", 1, true);

@@ -2,6 +2,8 @@
 
 #include "battle/AVGScriptLibrary.h"
 #include "battle/SquadDataManager.h"
+#include "gui/GUIMenu.h"
+#include "gui/GUIMenuWindow.h"
 #include "gui/GUISystem.h"
 #include "states/GameState.h"
 #include "states/MenuState.h"
@@ -255,6 +257,48 @@ INSTANTIATE_TEST_SUITE_P(Players, ChapterPlayedThrough,
                                            PlayerCase{"Impatient", Player::Impatient},
                                            PlayerCase{"HoldingCtrl", Player::HoldingCtrl}),
                          [](const ::testing::TestParamInfo<PlayerCase>& info) { return std::string(info.param.name); });
+
+// Fault mended: New after a game in the same run started the first chapter with the last game's data: its
+// squads (so "AddSquad" refused the same ids again), its faction, battle result and scene counters.
+TEST_F(ChapterScriptTest, newAfterAGameShouldStartFromTheDataOfAFreshStartWhileASaveStillLoadsWhole)
+{
+    startChapter("Chapter2.lua");
+    play(Player::HoldingCtrl, [this] { return !battleMaps.empty(); });
+    ASSERT_EQ(run("DataLib.SetData('GameData/StoryData/Chapter2/BattleResult', 'S', 'held')"), "");
+    const std::vector<std::string> squadsOfTheGame{"Allen", "Lia", "GreyrockArchers"};
+    ASSERT_EQ(data->childNames("GameData/StoryData/SquadData/EnableSquad"), squadsOfTheGame);
+    const std::string slot = testpaths::makeScratchDir("ChapterScriptTest_new") + "/save1.xml";
+    ASSERT_TRUE(states->save(slot));
+
+    // Out to the main menu through the system menu, and New.
+    auto* systemMenu = dynamic_cast<GUIMenuWindow*>(gui().createScene(GUIMenuWindow::SceneType));
+    ASSERT_NE(systemMenu, nullptr);
+    systemMenu->onExitClicked(nullptr);
+    ASSERT_TRUE(inMainMenu());
+    auto* menu = dynamic_cast<GUIMenu*>(gui().findScene(GUIMenu::SceneType));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(screenFramesUntilIdle(16), 0);
+    ASSERT_TRUE(menu->areButtonsEnabled());
+    click(widgetOf(menu, "New"));
+    for (int i = 0; i < 500 && GUIStage::find() == nullptr; ++i)
+        screenFrame(16);
+    ASSERT_NE(GUIStage::find(), nullptr) << "the first chapter began";
+    EXPECT_EQ(script->getScriptName(), "Chapter1.lua");
+
+    for (const char* gone : {"GameData/StoryData/SquadData", "GameData/StoryData/Faction",
+                             "GameData/StoryData/Chapter2", "GameData/StoryData/MusicName"})
+        EXPECT_EQ(data->getElement(gone, false), nullptr) << gone << " is the last game's";
+    EXPECT_NE(data->getElement("StaticData/SquadData", false), nullptr) << "the tables stay";
+    log->clear();
+    EXPECT_EQ(run("assert(AVGLib.AddSquad('Allen', 'GreyrockKnight'))"), "");
+    EXPECT_THAT(log->critical(), IsEmpty());
+
+    ASSERT_TRUE(states->load(slot));
+    EXPECT_EQ(data->childNames("GameData/StoryData/SquadData/EnableSquad"), squadsOfTheGame);
+    EXPECT_EQ(stored("GameData/StoryData/Chapter2/BattleResult"), "held");
+    EXPECT_EQ(stored("GameData/StoryData/Chapter2/Scene"), "2");
+    EXPECT_EQ(stored("GameData/StoryData/Faction"), "Kestrion");
+}
 
 TEST_F(ChapterScriptTest, lettingGoOfCtrlOnTheSecondChaptersLastPageShouldWaitForAClickBeforeTheBattle)
 {
