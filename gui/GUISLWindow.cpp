@@ -99,9 +99,11 @@ void GUISLWindow::readSlotTitles()
         text->eventMouseButtonClick += MyGUI::newDelegate(this, &GUISLWindow::onSlotClicked);
 
         std::string name;
-        if (readSlotName(slotFile(slot), name) == SlotState::Empty)
+        const SlotState state = readSlotName(slotFile(slot), name);
+        if (state != SlotState::Saved)
         {
-            text->setCaption(strings.getString("NoFile"));
+            // A damaged file is marked as such, not left blank like a save whose name is only spaces.
+            text->setCaption(strings.getString(state == SlotState::Empty ? "NoFile" : "BadFile"));
             text->setUserString("FileName", "");
             continue;
         }
@@ -153,7 +155,8 @@ void GUISLWindow::update()
 {
     if (failureShown)
     {
-        // The window waits behind the notice of a failed save; once it is answered, it closes as after No.
+        // The window waits behind the notice of a failed save or load; once it is answered, it closes as after
+        // No.
         if (!failureAnswered())
             return;
         failureShown = false;
@@ -198,7 +201,7 @@ void GUISLWindow::onYesClicked(MyGUI::Widget*)
     {
         if (!saveIntoSelectedSlot(file))
         {
-            tellSaveFailed();
+            tellFailure("SaveFailed");
             return;
         }
         done = true;
@@ -206,12 +209,11 @@ void GUISLWindow::onYesClicked(MyGUI::Widget*)
         return;
     }
 
-    // A slot with no file or with a broken one loads nothing and leaves the running game as it was; the
-    // window then closes as if cancelled.
+    // A slot with no file or with a broken one loads nothing and leaves the running game as it was; the player
+    // is told, and the window then closes as if cancelled.
     if (!GameStateManager::getSingleton().load(file))
     {
-        done = false;
-        hide();
+        tellFailure("LoadFailed");
         return;
     }
     // The game state may have changed under this call, and with it the opener.
@@ -248,7 +250,7 @@ bool GUISLWindow::saveIntoSelectedSlot(const std::string& file)
     return false;
 }
 
-void GUISLWindow::tellSaveFailed()
+void GUISLWindow::tellFailure(const char* textKey)
 {
     GUISystem& gui = GUISystem::getSingleton();
     // A question of the battle's that is open keeps its box; the log alone tells of the failure then.
@@ -262,7 +264,7 @@ void GUISLWindow::tellSaveFailed()
         return;
     }
     setButtonsEnabled(false);
-    box->showNotice(StringTable::getSingleton().getString("SaveFailed"));
+    box->showNotice(StringTable::getSingleton().getString(textKey));
     failureShown = true;
     // The window watches for the answer each frame (keepsMoving), and has the turn until then.
     gui.setActiveScene(SceneType);

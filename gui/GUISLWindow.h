@@ -33,7 +33,8 @@ public:
     /// Milliseconds between two fade steps.
     static constexpr float FadeInterval = 5.0f;
 
-    /// Loads "SLWindow.layout", sizes the dim background to the screen and reads the slot titles.
+    /// Loads "SLWindow.layout", sizes the dim background to the screen and reads the slot titles: a slot without
+    /// a file shows "NoFile", one whose file cannot be read "BadFile".
     GUISLWindow(int width, int height);
 
     /// "save" opens the window to save into a slot, anything else to load one.
@@ -41,9 +42,9 @@ public:
     /// Starts the closing fade; the opener hears of it when the fade has ended.
     void hide() override;
     /// Runs the fades: enables Yes and No once faded in, reports to the opener and closes once faded out.
-    /// After a failed save it waits for the notice to be answered, then closes as after No.
+    /// After a failed save or load it waits for the notice to be answered, then closes as after No.
     void update() override;
-    /// While a fade runs or the notice of a failed save waits for its answer.
+    /// While a fade runs or the notice of a failed save or load waits for its answer.
     bool keepsMoving() const override;
     int getType() override { return SceneType; }
 
@@ -53,6 +54,8 @@ public:
     /// cannot be written, or may not be (the game state the window was opened in has been left, or the game
     /// is in the middle of something, GameStateManager::canSave), is told in a message box ("SaveFailed");
     /// the window closes as after No once the player has answered it, and the slot keeps the file it had.
+    /// A load that fails (no file, or a damaged one) leaves the running game as it was and is told the same
+    /// way ("LoadFailed").
     void onYesClicked(MyGUI::Widget* sender);
     /// Closes without saving or loading.
     void onNoClicked(MyGUI::Widget* sender);
@@ -87,8 +90,9 @@ private:
     GUIScene* currentOpener();
     /// Names the game (the name box, or "NoName") and writes it into file; false, logged, when it fails.
     bool saveIntoSelectedSlot(const std::string& file);
-    /// The failed save's notice over the window, or, when no message box can be shown, the closing fade.
-    void tellSaveFailed();
+    /// The notice of a failed save or load (the string-table text of textKey) over the window, or, when no
+    /// message box can be shown, the closing fade.
+    void tellFailure(const char* textKey);
     /// The notice has been answered (or closed); its box is closed then.
     bool failureAnswered();
 
@@ -107,7 +111,7 @@ private:
     /// Yes ended the window (a save or a load), as opposed to No.
     bool done;
     GUIScene* opener;
-    /// The notice of a failed save is up and not answered yet.
+    /// The notice of a failed save or load is up and not answered yet.
     bool failureShown = false;
     /// The game state's change count when the window was shown: a save is written only for that state.
     unsigned int openedInChange = 0;

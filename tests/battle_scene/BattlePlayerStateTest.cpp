@@ -42,6 +42,7 @@
 #include <MyGUI.h>
 #include <Ogre.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -957,5 +958,43 @@ TEST_F(BattlePlayerStateTest, menuOpenedUnderTheQuestionShouldSaveAgainOnceTheTu
     EXPECT_TRUE(states->canSave());
     menu->onSaveClicked(nullptr);
     EXPECT_NE(gui().findScene(GUISLWindow::SceneType), nullptr);
+}
+
+// Fault mended: loading a damaged slot from the battle's system menu closed the window and went on as if nothing
+// had been chosen; only the log said why.
+TEST_F(BattlePlayerStateTest, loadOfADamagedSlotFromTheBattlesMenuShouldTellThePlayerAndLeaveTheBattleAsItWas)
+{
+    Squad& guard = addSquad("Guard", 1, 8, 12);
+    BattlePlayerState* turn = startPlayersTurn();
+    clickCell(8, 12);
+    std::filesystem::create_directories(scratch + "/save");
+    std::ofstream(scratch + "/save/save2.xml") << "<GameData><StoryData><GameState value=\"Battle\"";
+    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+    ASSERT_TRUE(menu != nullptr && menu->isShown());
+
+    menu->onLoadClicked(nullptr);
+    auto* window = dynamic_cast<GUISLWindow*>(gui().findScene(GUISLWindow::SceneType));
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(screenFramesUntilIdle(16), 0) << "faded in";
+    EXPECT_EQ(window->getSlotText(2)->getCaption().asUTF8(), strings->getString("BadFile"));
+    click(window->getSlotText(2));
+    click(widgetOf(window, "YesButton"));
+    for (int i = 0; i < 20; ++i)
+        screenFrame(16);
+
+    GUIMessageBox* notice = question();
+    ASSERT_NE(notice, nullptr) << "the player is told";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(notice, "Caption")->getCaption().asUTF8(), strings->getString("LoadFailed"));
+    click(widgetOf(notice, "Yes"));
+    ASSERT_GE(screenFramesUntilIdle(16), 0);
+    EXPECT_EQ(gui().findScene(GUISLWindow::SceneType), nullptr);
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_TRUE(menu->isShown()) << "back to the menu, as after a cancel";
+    EXPECT_EQ(states->currentState(), battle) << "the battle goes on";
+    EXPECT_EQ(player(), turn);
+    EXPECT_EQ(turn->getSelectedSquad(), &guard);
+    EXPECT_EQ(guard.getGridX(), 8);
+    EXPECT_EQ(squads->squads.size(), 1u);
 }
 

@@ -274,15 +274,22 @@ TEST_F(GUISLWindowTest, readingSlotTitlesShouldLeaveTheSystemConfigDocumentAlone
     EXPECT_EQ(window->getSlotText(5)->getCaption().asUTF8(), "第五章");
 }
 
-TEST_F(GUISLWindowTest, aBrokenSlotFileShouldShowAnEmptyTitleAndBeLogged)
+// Fault mended: a damaged slot was listed as a blank row, like a good save whose name is only spaces.
+TEST_F(GUISLWindowTest, aBrokenSlotFileShouldBeMarkedAsDamagedAndBeLogged)
 {
     data->setString("SystemConfig/Chapter/Flag", std::string("kept"), true);
     writeSave(2, "第二章");
     std::ofstream(slotPath(4)) << "<GameData><StoryData><FileName value=\"half";
+    std::ofstream(slotPath(5));
+    std::ofstream(slotPath(6), std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    writeSave(7, " ");
 
     GUISLWindow* window = open("load");
 
-    EXPECT_EQ(window->getSlotText(4)->getCaption().asUTF8(), "");
+    for (int slot : {4, 5, 6})
+        EXPECT_EQ(window->getSlotText(slot)->getCaption().asUTF8(), text("BadFile")) << "slot " << slot;
+    EXPECT_NE(text("BadFile"), "BadFile") << "the string table has the text";
+    EXPECT_EQ(window->getSlotText(7)->getCaption().asUTF8(), " ") << "a good save named with a blank";
     EXPECT_EQ(window->getSlotText(4)->getUserString("FileName"), "");
     EXPECT_EQ(window->getSlotText(2)->getCaption().asUTF8(), "第二章");
     EXPECT_EQ(window->getSlotText(3)->getCaption().asUTF8(), text("NoFile"));
@@ -415,7 +422,8 @@ class GUISLWindowFailedLoad : public GUISLWindowTest, public ::testing::WithPara
 {
 };
 
-TEST_P(GUISLWindowFailedLoad, loadingShouldLeaveTheGameAsItWasAndCloseAsCancelled)
+// Fault mended: a failed load closed the window and only the log said why.
+TEST_P(GUISLWindowFailedLoad, loadingShouldTellThePlayerLeaveTheGameAsItWasAndCloseAsCancelled)
 {
     states->changeState("", 1);
     GameState* before = states->currentState();
@@ -429,10 +437,19 @@ TEST_P(GUISLWindowFailedLoad, loadingShouldLeaveTheGameAsItWasAndCloseAsCancelle
     click(window->getSlotText(3));
 
     click(button(window, "YesButton"));
+    for (int i = 0; i < 100; ++i)
+        frame(5);
 
     EXPECT_TRUE(messages.empty()) << "no LoadSelect";
-    EXPECT_EQ(window->getAnimState(), 3) << "the closing fade runs";
+    auto* box = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
+    ASSERT_NE(box, nullptr) << "the player is told";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(box, "Caption")->getCaption().asUTF8(), text("LoadFailed"));
+    EXPECT_NE(text("LoadFailed"), "LoadFailed");
+    EXPECT_TRUE(windowOpen()) << "the window waits behind the notice";
+    EXPECT_TRUE(messages.empty());
+    click(widgetOf(box, "Yes"));
     finish();
+    EXPECT_EQ(gui().findScene(GUIMessageBox::SceneType), nullptr);
     EXPECT_THAT(messages, ElementsAre("Return"));
     EXPECT_EQ(stored("GameData/StoryData/Marker"), "still here");
     EXPECT_EQ(states->currentState(), before);

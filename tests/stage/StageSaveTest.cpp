@@ -4,6 +4,7 @@
 #include "gui/GUIMenu.h"
 #include "gui/GUIMenuWindow.h"
 #include "gui/GUISLWindow.h"
+#include "gui/GUIMessageBox.h"
 #include "gui/GUISceneFactory.h"
 #include "gui/GUISystem.h"
 #include "platform/TextConverter.h"
@@ -252,6 +253,33 @@ TEST_F(StageSaveTest, loadShouldRestoreTheStageAndGoOnWithTheStatementAfterTheSa
     for (int i = 0; i < 40; ++i)
         frame(100);
     EXPECT_EQ(shownText(), std::string(PageText) + "第二页。") << "the saved page was not shown again";
+}
+
+// Fault mended: loading a damaged slot on the story stage closed the window as if nothing had been chosen; only
+// the log said why.
+TEST_F(StageSaveTest, loadOfADamagedSlotShouldTellThePlayerAndLeaveTheStoryAsItWas)
+{
+    playToFirstPage();
+    std::filesystem::create_directories(scratch + "/save");
+    std::ofstream(scratch + "/save/save2.xml", std::ios::binary) << std::string("\0\x01binary\xff", 9);
+    GUIStage* before = stage;
+
+    GUISLWindow* window = loadSlot(2);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 20; ++i)
+        screenFrame(5);
+    auto* notice = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
+    ASSERT_NE(notice, nullptr) << "the player is told";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(notice, "Caption")->getCaption().asUTF8(), strings->getString("LoadFailed"));
+    EXPECT_EQ(openWindow(), window) << "the window waits behind the notice";
+    click(widgetOf(notice, "Yes"));
+    untilWindowClosed();
+
+    EXPECT_EQ(GUIStage::find(), before) << "the same stage";
+    EXPECT_EQ(shownText(), PageText);
+    EXPECT_EQ(script->getStatementCount(), 5);
+    EXPECT_TRUE(script->isWaiting()) << "the page still waits for its click";
+    EXPECT_TRUE(log->hasCritical("Cannot load the saved game"));
 }
 
 TEST_F(StageSaveTest, savingWhileTypingShouldStoreTheWholeTextAndTypingShouldGoOnAfterTheWindow)
