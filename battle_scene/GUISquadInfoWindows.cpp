@@ -2,6 +2,7 @@
 
 #include "battle/ModifierAttribute.h"
 #include "battle/Squad.h"
+#include "battle/SquadDataManager.h"
 #include "battle_scene/HudData.h"
 #include "battle_scene/HudText.h"
 
@@ -27,10 +28,10 @@ namespace
         const char* table;
     };
 
-    const EquipmentSlot equipmentSlots[] = {{"/PweaponId", "StaticData/PweaponData/"},
-                                            {"/SweaponId", "StaticData/SweaponData/"},
-                                            {"/ShieldId", "StaticData/ShieldData/"},
-                                            {"/ArmorId", "StaticData/ArmorData/"}};
+    const EquipmentSlot equipmentSlots[] = {{"PweaponId", "StaticData/PweaponData/"},
+                                            {"SweaponId", "StaticData/SweaponData/"},
+                                            {"ShieldId", "StaticData/ShieldData/"},
+                                            {"ArmorId", "StaticData/ArmorData/"}};
 }
 
 GUISquadInfoWindows::GUISquadInfoWindows(MyGUI::Window* window, int width, int height, const std::string& prefix)
@@ -113,7 +114,8 @@ void GUISquadInfoWindows::fillEquipment(const std::string& path)
     MyGUI::TextBox* const widgets[] = {primaryWeapon, secondaryWeapon, shield, armor};
     for (size_t slot = 0; slot < 4; ++slot)
     {
-        const std::string id = HudData::readString(path + equipmentSlots[slot].idKey);
+        // Read as the rules read it: a squad without the slot has nothing in it.
+        const std::string id = SquadDataManager::equipmentOf(path, equipmentSlots[slot].idKey);
         widgets[slot]->setCaption(id == "none" ? HudData::text("none")
                                                : HudData::readString(equipmentSlots[slot].table + id + "/Name"));
     }

@@ -172,6 +172,24 @@ TEST_F(GUISquadPanelsTest, squadPanelShouldShowTheWholeCardOfItsSquadInTheBottom
     EXPECT_EQ(caption(panel, "DirectionLabel"), strings->getString("Direction"));
 }
 
+// Fault mended: a squad record without a second weapon (or any other slot) showed a blank label, while the
+// rules read the missing slot as "none".
+TEST_F(GUISquadPanelsTest, squadPanelShouldShowNoneForASlotTheRecordLacks)
+{
+    GUIBattle* hud = openHud();
+    auto* panel = hud->findPanel<GUISquadWindows>("SquadWindow");
+    Squad& lancers = addSquad("Lancers", 3, 8);
+    data->remove(squadList + "Lancers/SweaponId");
+    data->remove(squadList + "Lancers/ShieldId");
+
+    panel->setSquad(&lancers);
+    panel->showAndRefresh();
+
+    EXPECT_EQ(caption(panel->getSecondaryWeapon()), strings->getString("none"));
+    EXPECT_EQ(caption(panel->getShield()), strings->getString("none"));
+    EXPECT_EQ(caption(panel->getPrimaryWeapon()), "骑枪");
+}
+
 namespace
 {
     struct FigureCase
