@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/RunningBattle.h"
 #include "states/GameState.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ class SubBattleState;
 /// below un-resumed, and the battle's own update then returns to the story. The first "ChangeState" decides
 /// the battle: later ones (another trigger of the same pass, a squad dying in the fight that follows) change
 /// nothing.
-class BattleState : public GameState
+class BattleState : public GameState, public RunningBattle
 {
 public:
     BattleState();
@@ -43,7 +44,7 @@ public:
 
     /// The deferred return to the story with argument (always the story, whatever the type). Only the first
     /// request counts; a later one is logged and dropped.
-    void requestStateChange(int type, const std::string& argument);
+    void requestStateChange(int type, const std::string& argument) override;
 
     /// Whether this battle's end is decided: a script asked for the return to the story, or the game's state is
     /// to change when the frame's update returns (a "StateLib" switch held back until then). Sub-states hand

@@ -1,6 +1,6 @@
 #include "battle/TriggerManager.h"
 
-#include "battle/BattleState.h"
+#include "battle/RunningBattle.h"
 #include "battle/Squad.h"
 #include "battle/TriggerList.h"
 #include "core/DataLib.h"

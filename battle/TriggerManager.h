@@ -4,7 +4,7 @@
 
 #include <string>
 
-class BattleState;
+class RunningBattle;
 class Squad;
 
 /// The map's triggers under "GameData/BattleData/Trigger" (see TriggerList for their records) and the events
@@ -38,5 +38,5 @@ public:
     void requestStateChange(int type, const std::string& argument);
 
     /// The current battle; set by BattleState::enter, cleared by BattleState::exit (or its destructor).
-    BattleState* runningBattle = nullptr;
+    RunningBattle* runningBattle = nullptr;
 };
