@@ -3,9 +3,9 @@
 #include "battle/BattleHud.h"
 #include "battle/BattleState.h"
 #include "battle/BattleTurnFactory.h"
-#include "battle/Squad.h"
-#include "battle/SquadManager.h"
-#include "battle/TriggerManager.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/squads/Squad.h"
+#include "battle/triggers/TriggerManager.h"
 #include "core/DataLib.h"
 #include "core/GameLog.h"
 

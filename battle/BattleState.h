@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/RunningBattle.h"
+#include "battle/triggers/RunningBattle.h"
 #include "states/GameState.h"
 
 #include <memory>

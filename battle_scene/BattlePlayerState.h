@@ -1,8 +1,8 @@
 #pragma once
 
 #include "battle/PlayerCommands.h"
-#include "battle/PlayerRanges.h"
 #include "battle/QuestionAsker.h"
+#include "battle/ranges/PlayerRanges.h"
 #include "battle/SubBattleState.h"
 #include "battle_scene/PlayerInputMode.h"
 #include "gui/InputListener.h"

@@ -1,6 +1,6 @@
 #include "battle_scene/SceneTurnFactory.h"
 
-#include "battle/BattleAIState.h"
+#include "battle/ai/BattleAIState.h"
 #include "battle_scene/BattlePlayerState.h"
 
 SubBattleState* SceneTurnFactory::makePlayerTurn(bool startTurn)

@@ -20,13 +20,13 @@
 // are the frame's median and 95th percentile. Run it under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/FrameBench
 #include "BenchEngine.h"
-#include "battle/BattleMap.h"
 #include "battle/BattleMessageBoxState.h"
-#include "battle/RelationSlot.h"
-#include "battle/Squad.h"
-#include "battle/SquadManager.h"
+#include "battle/map/BattleMap.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/squads/RelationSlot.h"
+#include "battle/squads/Squad.h"
 #include "battle_scene/BattlePlayerState.h"
-#include "battle_scene/CutSceneDirector.h"
+#include "battle_scene/cutscenes/CutSceneDirector.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "support/BattleDriver.h"

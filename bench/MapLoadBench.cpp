@@ -4,9 +4,9 @@
 // the writes (within 1.5 times their time). The parse of the file is measured on its own as well.
 //
 // The terrain is not built here: it joins the load in the game, with a cost of its own.
-#include "battle/BattleMap.h"
+#include "battle/map/BattleMap.h"
 #include "battle/MapLoader.h"
-#include "battle/SquadDataManager.h"
+#include "battle/squads/SquadDataManager.h"
 #include "core/DataLib.h"
 #include "core/StringTable.h"
 #include "core/XmlFile.h"

@@ -3,10 +3,10 @@
 // The battle of the range benchmarks: a full-size map (115 x 115 cells) of four ground costs (1, 1.5, 2, 3 AP
 // on foot) with a scatter of impassable rocks, the player's squad in the middle and thirty enemy squads; every
 // value comes from the data store as in the game.
-#include "battle/BattleMap.h"
-#include "battle/Squad.h"
-#include "battle/SquadDataManager.h"
-#include "battle/SquadManager.h"
+#include "battle/map/BattleMap.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/squads/Squad.h"
+#include "battle/squads/SquadDataManager.h"
 #include "core/DataLib.h"
 #include "core/StringTable.h"
 

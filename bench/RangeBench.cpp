@@ -4,9 +4,9 @@
 // where every cell is reached and many are re-expanded). The map mixes four ground costs (1, 1.5, 2, 3 AP on
 // foot), impassable rocks and thirty enemy squads; every value comes from the data store as in the game.
 #include "RangeBattle.h"
-#include "battle/AIMoveRange.h"
-#include "battle/MoveRange.h"
-#include "battle/PlayerRanges.h"
+#include "battle/ai/AIMoveRange.h"
+#include "battle/ranges/MoveRange.h"
+#include "battle/ranges/PlayerRanges.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 #include "BenchEngine.h"
 #include "BenchTerrain.h"
 #include "RangeBattle.h"
-#include "battle/PlayerRanges.h"
-#include "battle_scene/AreaMarker.h"
-#include "battle_scene/CameraController.h"
-#include "battle_scene/RangeMarkerScene.h"
-#include "battle_scene/Terrain.h"
+#include "battle/ranges/PlayerRanges.h"
+#include "battle_scene/terrain/AreaMarker.h"
+#include "battle_scene/terrain/CameraController.h"
+#include "battle_scene/terrain/RangeMarkerScene.h"
+#include "battle_scene/terrain/Terrain.h"
 
 #include <benchmark/benchmark.h>
 

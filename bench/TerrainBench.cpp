@@ -5,10 +5,10 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/TerrainBench
 #include "BenchEngine.h"
 #include "BenchTerrain.h"
-#include "battle/BattleMap.h"
-#include "battle_scene/CameraController.h"
-#include "battle_scene/GridGeometry.h"
-#include "battle_scene/Terrain.h"
+#include "battle/map/BattleMap.h"
+#include "battle_scene/terrain/CameraController.h"
+#include "battle_scene/terrain/GridGeometry.h"
+#include "battle_scene/terrain/Terrain.h"
 #include "core/DataLib.h"
 
 #include <Ogre.h>

@@ -1,7 +1,7 @@
 #include "BattleAITest.h"
 
-#include "battle/ModifierAttribute.h"
-#include "battle/ModifierType.h"
+#include "battle/squads/ModifierAttribute.h"
+#include "battle/squads/ModifierType.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 
 #include "BattleOrderTest.h"
 
-#include "battle/BattleAIState.h"
+#include "battle/ai/BattleAIState.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "battle/BattleControlState.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleTurnFactory.h"
-#include "battle/SquadManager.h"
-#include "battle/TriggerList.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/squads/TriggerList.h"
 
 #include <algorithm>
 #include <fstream>

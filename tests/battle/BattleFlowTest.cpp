@@ -1,8 +1,8 @@
 #include "BattleFlowTest.h"
 
 #include "battle/MapLoader.h"
-#include "battle/ModifierAttribute.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/squads/ModifierAttribute.h"
 #include "support/TestPaths.h"
 
 #include <OgreResourceGroupManager.h>

@@ -3,9 +3,9 @@
 #include "BattleTest.h"
 
 #include "battle/BattleState.h"
-#include "battle/Squad.h"
+#include "battle/squads/Squad.h"
 #include "battle/SubBattleState.h"
-#include "battle/TriggerManager.h"
+#include "battle/triggers/TriggerManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
 

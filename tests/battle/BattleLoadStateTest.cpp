@@ -3,12 +3,12 @@
 
 #include "battle/BattleControlState.h"
 #include "battle/BattleHud.h"
-#include "battle/BattleLoadState.h"
 #include "battle/BattleLoadingScreen.h"
+#include "battle/BattleLoadState.h"
 #include "battle/DeploymentFactory.h"
 #include "battle/MapLoader.h"
 #include "battle/MapScene.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "BattleFlowTest.h"
 #include "RecordingCutSceneFactory.h"
 
-#include "battle/CutScene.h"
+#include "battle/replay/CutScene.h"
 
 #include <memory>
 #include <string>

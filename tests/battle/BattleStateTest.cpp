@@ -1,7 +1,7 @@
 #include "BattleFlowTest.h"
 
 #include "battle/BattleLoadState.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "MapText.h"
 
-#include "battle/AVGScriptLibrary.h"
-#include "battle/CommonScriptLibrary.h"
-#include "battle/SkillScriptLibrary.h"
-#include "battle/TriggerScriptLibrary.h"
+#include "battle/scripts/AVGScriptLibrary.h"
+#include "battle/scripts/CommonScriptLibrary.h"
+#include "battle/scripts/SkillScriptLibrary.h"
+#include "battle/scripts/TriggerScriptLibrary.h"
 #include "support/TestPaths.h"
 
 #include <OgreLogManager.h>

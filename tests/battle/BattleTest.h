@@ -2,10 +2,10 @@
 
 #include "core/DataLibTestLog.h"
 
-#include "battle/BattleMap.h"
-#include "battle/SquadDataManager.h"
-#include "battle/SquadManager.h"
-#include "battle/TriggerManager.h"
+#include "battle/map/BattleMap.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/squads/SquadDataManager.h"
+#include "battle/triggers/TriggerManager.h"
 #include "core/DataLib.h"
 #include "core/ScriptSystem.h"
 #include "core/SoundSystem.h"

@@ -1,13 +1,13 @@
 #include "BattleFlowTest.h"
 
-#include "battle/BattleAIState.h"
+#include "battle/ai/BattleAIState.h"
 #include "battle/BattleControlState.h"
 #include "battle/BattleTurnFactory.h"
-#include "battle/CutScene.h"
 #include "battle/MapLoader.h"
-#include "battle/MoveFlags.h"
-#include "battle/MoveRange.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/MoveFlags.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/ranges/MoveRange.h"
+#include "battle/replay/CutScene.h"
 
 #include <algorithm>
 #include <cstdlib>

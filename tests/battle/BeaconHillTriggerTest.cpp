@@ -1,8 +1,8 @@
 #include "BattleFlowTest.h"
 
-#include "battle/CommonScriptLibrary.h"
 #include "battle/MapLoader.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/scripts/CommonScriptLibrary.h"
 #include "support/TestPaths.h"
 
 #include <filesystem>

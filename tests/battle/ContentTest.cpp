@@ -1,9 +1,9 @@
 #include "BattleTest.h"
 
-#include "battle/CutScene.h"
 #include "battle/MapLoader.h"
-#include "battle/MoveFlags.h"
-#include "battle/Squad.h"
+#include "battle/orders/MoveFlags.h"
+#include "battle/replay/CutScene.h"
+#include "battle/squads/Squad.h"
 #include "support/TestPaths.h"
 
 #include <lua.hpp>

@@ -1,10 +1,10 @@
 #include "BattleTest.h"
 #include "MapText.h"
 
-#include "battle/MapFile.h"
+#include "battle/map/MapFile.h"
 #include "battle/MapLoader.h"
-#include "battle/Squad.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/squads/Squad.h"
 
 #include <tinyxml.h>
 

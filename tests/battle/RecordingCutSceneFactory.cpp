@@ -1,8 +1,8 @@
 #include "RecordingCutSceneFactory.h"
 
 #include "battle/BattleState.h"
-#include "battle/CombineCutScene.h"
-#include "battle/Squad.h"
+#include "battle/replay/CombineCutScene.h"
+#include "battle/squads/Squad.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/CutScene.h"
-#include "battle/CutSceneFactory.h"
+#include "battle/replay/CutScene.h"
+#include "battle/replay/CutSceneFactory.h"
 #include "battle/SubBattleState.h"
 
 #include <string>

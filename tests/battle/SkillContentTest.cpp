@@ -1,8 +1,8 @@
 #include "BattleOrderTest.h"
 
-#include "battle/MoveRange.h"
-#include "battle/SquadDataManager.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
+#include "battle/ranges/MoveRange.h"
+#include "battle/squads/SquadDataManager.h"
 
 #include <algorithm>
 

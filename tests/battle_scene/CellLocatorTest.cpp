@@ -4,10 +4,10 @@
 #include "support/BattleSceneTest.h"
 #include "support/CellLocator.h"
 
-#include "battle/MapFile.h"
-#include "battle_scene/CameraGeometry.h"
-#include "battle_scene/GridGeometry.h"
-#include "battle_scene/TileLayout.h"
+#include "battle/map/MapFile.h"
+#include "battle_scene/terrain/CameraGeometry.h"
+#include "battle_scene/terrain/GridGeometry.h"
+#include "battle_scene/terrain/TileLayout.h"
 
 #include <Ogre.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "battle_scene/figures/SquadModelManager.h"
 #include "battle_scene/FigureStage.h"
-#include "battle_scene/SquadModelManager.h"
 #include "core/FrameTimer.h"
 #include "support/BattleSceneTest.h"
 #include "support/ManualCounter.h"

@@ -1,12 +1,12 @@
 // The battle scene's managers in the real start-up: a battlefield with its squads still standing when the game shuts down
 // (the window closed during a battle) goes with its managers before the engine, and a marker freed after the
 // engine went finds nothing left to touch.
-#include "battle/BattleMap.h"
-#include "battle_scene/AreaMarker.h"
-#include "battle_scene/CameraController.h"
-#include "battle_scene/SquadModel.h"
-#include "battle_scene/SquadModelManager.h"
-#include "battle_scene/Terrain.h"
+#include "battle/map/BattleMap.h"
+#include "battle_scene/figures/SquadModel.h"
+#include "battle_scene/figures/SquadModelManager.h"
+#include "battle_scene/terrain/AreaMarker.h"
+#include "battle_scene/terrain/CameraController.h"
+#include "battle_scene/terrain/Terrain.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "support/GameFolderCopy.h"

@@ -1,5 +1,5 @@
-#include "battle/CutSceneFactory.h"
-#include "battle/RangeScene.h"
+#include "battle/ranges/RangeScene.h"
+#include "battle/replay/CutSceneFactory.h"
 #include "core/Core.h"
 #include "core/DataLib.h"
 #include "core/FrameTimer.h"

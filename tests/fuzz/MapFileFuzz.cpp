@@ -7,9 +7,9 @@
 
 #include "FuzzSupport.h"
 
-#include "battle/BattleMap.h"
+#include "battle/map/BattleMap.h"
 #include "battle/MapLoader.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
 #include "core/DataLib.h"
 
 #include <string>

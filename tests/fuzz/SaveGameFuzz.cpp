@@ -10,7 +10,7 @@
 
 #include "battle/BattleState.h"
 #include "battle/BattleTurnFactory.h"
-#include "battle/SquadManager.h"
+#include "battle/orders/SquadManager.h"
 #include "battle/SubBattleState.h"
 #include "core/DataLib.h"
 #include "states/GameState.h"

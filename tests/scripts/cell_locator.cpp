@@ -20,7 +20,7 @@
 //       "ID TEAM X Y DIRECTION" for each squad of the map file, TEAM being "Team2" and so on
 //
 // Exit code 0, or 2 for a wrong command line or a map that cannot be read (the reason on standard error).
-#include "battle/MapFile.h"
+#include "battle/map/MapFile.h"
 #include "support/CellLocator.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "StageTest.h"
 
-#include "battle/AVGScriptLibrary.h"
-#include "battle/SquadDataManager.h"
+#include "battle/scripts/AVGScriptLibrary.h"
+#include "battle/squads/SquadDataManager.h"
 #include "gui/GUIMenu.h"
 #include "gui/GUIMenuWindow.h"
 #include "gui/GUISystem.h"

@@ -1,7 +1,7 @@
 #include "support/BattleSceneTest.h"
 
 #include "battle/MapLoader.h"
-#include "battle_scene/CameraGeometry.h"
+#include "battle_scene/terrain/CameraGeometry.h"
 #include "support/TestPaths.h"
 
 #include <Ogre.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/BattleMap.h"
-#include "battle/SquadDataManager.h"
-#include "battle_scene/CameraController.h"
-#include "battle_scene/Terrain.h"
+#include "battle/map/BattleMap.h"
+#include "battle/squads/SquadDataManager.h"
+#include "battle_scene/terrain/CameraController.h"
+#include "battle_scene/terrain/Terrain.h"
 #include "gui/InputControl.h"
 #include "platform/ParticleSystemManager.h"
 #include "support/GameShellTest.h"

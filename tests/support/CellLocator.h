@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle_scene/CameraGeometry.h"
-#include "battle_scene/CellTypeGrid.h"
+#include "battle_scene/terrain/CameraGeometry.h"
+#include "battle_scene/terrain/CellTypeGrid.h"
 
 #include <vector>
 

@@ -1,9 +1,0 @@
-#include "battle/OrderGuard.h"
-
-#include "states/GameStateManager.h"
-
-OrderGuard::OrderGuard()
-{
-    if (GameStateManager::exists())
-        guard.emplace();
-}
