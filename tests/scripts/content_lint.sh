@@ -3,11 +3,14 @@
 #   - every XML file and layout of the game folder's media is well-formed (xmllint);
 #   - the Lua scripts, and the probe the walks add to a map script, pass luacheck for Lua 5.1 with the game's
 #     libraries as known globals;
-#   - the floors of the code point one way: platform/ <- core/ <- gui/ and states/ <- battle/ and
-#     battle_scene/. platform/ includes nothing of the game; core/ nothing above it but in the start-up
-#     (Core.h, Core.cpp), which wires every floor together; gui/ and states/ nothing of the battle; and the
-#     battle's rules build without the engine: a battle/ file includes neither OGRE, MyGUI nor OIS, not even
-#     through headers of ours, unless engine_battle_files.txt names it;
+#   - the floors of the code point one way: platform/ <- core/ <- gui/ and states/ <- battle/ <- battle_scene/.
+#     platform/ includes nothing of the game; core/ nothing above it but in the start-up (Core.h, Core.cpp),
+#     which wires every floor together; gui/ and states/ nothing of the battle; battle/ nothing of
+#     battle_scene/; and the battle's rules build without the engine: a battle/ file includes neither OGRE,
+#     MyGUI nor OIS, not even through headers of ours, unless engine_battle_files.txt names it;
+#   - inside battle/ and battle_scene/ the rooms point one way too: a file includes files of its own room and
+#     of the rooms below it, never of one above (the order is BATTLE_ROOMS and SCENE_ROOMS below), and the
+#     check sees an include planted to reach up;
 #   - the audio maker makes the same files on every run (two runs of a few of its sounds, byte for byte);
 #   - every font draws every character of the game's texts (chapters, string tables, data, layouts), so no
 #     line shows the substitute glyph (glyph_coverage.lua).
@@ -59,17 +62,19 @@ done < <(grep -ohE "[\"'>](Effect|Missile|Impact|Map|Squad)/[A-Za-z]+[\"'<]" "$G
 # The files of ours that $1 includes ("folder/File.h" from the source folder), one a line.
 includes_of() { sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1"; }
 
+# The .h and .cpp files of folder $1 of the source folder, with its subfolders, relative to the source folder.
+files_of() { (cd "$SOURCE_DIR" && find "$1" \( -name '*.h' -o -name '*.cpp' \) -type f | sort); }
+
 # Lines of the files of folder $1 (but the files named in $3) that include a file of ours outside the folders
 # in the pattern $2 ("core|platform").
 includes_outside() {
   local folder=$1 allowed=$2 except=${3:-} file included
-  for file in "$SOURCE_DIR/$folder"/*.h "$SOURCE_DIR/$folder"/*.cpp; do
-    [ -f "$file" ] || continue
+  while IFS= read -r file; do
     case " $except " in *" $(basename "$file") "*) continue ;; esac
     while IFS= read -r included; do
-      [[ "$included" =~ ^($allowed)/ ]] || echo "$folder/$(basename "$file"): #include \"$included\""
-    done < <(includes_of "$file")
-  done
+      [[ "$included" =~ ^($allowed)/ ]] || echo "$file: #include \"$included\""
+    done < <(includes_of "$SOURCE_DIR/$file")
+  done < <(files_of "$folder")
 }
 
 check_floor() {
@@ -81,6 +86,51 @@ check_floor platform "platform"
 check_floor core "core|platform" "Core.h Core.cpp"
 check_floor gui "gui|states|core|platform"
 check_floor states "states|gui|core|platform"
+check_floor battle "battle|states|gui|core|platform"
+
+# The rooms of the two battle folders, lowest first; "." is the folder's own top. What each holds and why it
+# stands where it does: docs/architecture.md.
+BATTLE_ROOMS=(map replay squads triggers orders ranges scripts . ai)
+SCENE_ROOMS=(terrain figures cutscenes hud .)
+
+# Lines of the files of folder $2 under the source folder $1 that include a file of a room of the same folder
+# above their own, or that stand in a room the order $3... does not know.
+rooms_reaching_up() {
+  local root=$1 folder=$2 file included room other i
+  shift 2
+  declare -A rank=()
+  for ((i = 1; i <= $#; i++)); do rank[${!i}]=$i; done
+  # The room of a path below the folder: its subfolder, or "." for a file at the folder's top.
+  room_of() { local rest=${1#"$folder"/}; [[ "$rest" == */* ]] && echo "${rest%%/*}" || echo .; }
+  while IFS= read -r file; do
+    room=$(room_of "$file")
+    if [ -z "${rank[$room]:-}" ]; then
+      echo "$file: in $folder/$room, which is not one of the rooms ($*)"
+      continue
+    fi
+    while IFS= read -r included; do
+      [[ "$included" == "$folder"/* ]] || continue
+      other=$(room_of "$included")
+      if [ -z "${rank[$other]:-}" ] || [ "${rank[$other]}" -gt "${rank[$room]}" ]; then
+        echo "$file: #include \"$included\" (room $other stands above $room)"
+      fi
+    done < <(includes_of "$root/$file")
+  done < <(cd "$root" && find "$folder" \( -name '*.h' -o -name '*.cpp' \) -type f | sort)
+}
+
+check_rooms() {
+  local found
+  found=$(rooms_reaching_up "$SOURCE_DIR" "$@")
+  [ -z "$found" ] || { echo "$found" >&2; fail "a room of $1/ reaches above itself (above)"; }
+}
+check_rooms battle "${BATTLE_ROOMS[@]}"
+check_rooms battle_scene "${SCENE_ROOMS[@]}"
+# The check itself must see a room reaching up: the map's model planted with an include of the orders above it.
+rm -rf "$OUT/planted" && mkdir -p "$OUT/planted" && cp -r "$SOURCE_DIR/battle" "$OUT/planted/"
+printf '#include "battle/orders/SquadManager.h"\n' >>"$OUT/planted/battle/map/BattleMap.cpp"
+planted=$(rooms_reaching_up "$OUT/planted" battle "${BATTLE_ROOMS[@]}")
+[ "$planted" = 'battle/map/BattleMap.cpp: #include "battle/orders/SquadManager.h" (room orders stands above map)' ] ||
+  fail "the room check did not see the include planted in battle/map/BattleMap.cpp (it said: ${planted:-nothing})"
 
 # The engine's headers: OGRE (with its overlay, bites and shader-system parts), MyGUI and OIS.
 ENGINE_INCLUDE='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Ogre|OGRE/|Overlay/|Bites/|RTShaderSystem/|MyGUI|OIS)'
@@ -102,15 +152,13 @@ reaches_engine() {
 }
 
 ENGINE_BATTLE_FILES=$(grep -v '^[[:space:]]*\(#\|$\)' "$SOURCE_DIR/tests/scripts/engine_battle_files.txt" || true)
-for file in "$SOURCE_DIR"/battle/*.h "$SOURCE_DIR"/battle/*.cpp; do
-  [ -f "$file" ] || continue
-  name=$(basename "$file")
-  grep -qxF "$name" <<<"$ENGINE_BATTLE_FILES" && continue
+while IFS= read -r file; do
+  grep -qxF "${file#battle/}" <<<"$ENGINE_BATTLE_FILES" && continue
   engine_checked=()
-  if chain=$(reaches_engine "battle/$name" ""); then
-    fail "battle/$name is a battle rule but needs the engine: $chain (name it in tests/scripts/engine_battle_files.txt if it drives the engine)"
+  if chain=$(reaches_engine "$file" ""); then
+    fail "$file is a battle rule but needs the engine: $chain (name it in tests/scripts/engine_battle_files.txt if it drives the engine)"
   fi
-done
+done < <(files_of battle)
 for name in $ENGINE_BATTLE_FILES; do
   [ -f "$SOURCE_DIR/battle/$name" ] || fail "engine_battle_files.txt names battle/$name, which does not exist"
 done
