@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The whole game as a player meets it, driven through its real input path (X events read by the input
-# library): the studio logo, the main menu, "Load" with no saved games, back with "No", then "Exit", which
-# must end the program with exit code 0. Each screen is recognised by the colours of a few points of the
-# window's picture, and a picture of each is kept in the output folder (logo.png, menu.png, load.png,
-# back.png) for whoever looks at this test's output.
+# library): the studio logo, the main menu, "Load" with no saved games but a damaged one in slot 3, which the
+# list marks; loading it tells the player so over the window, and once told the window closes as after a
+# cancel; "Load" again and back with "No", then "Exit", which must end the program with exit code 0. Each
+# screen is recognised by the colours of a few points of the window's picture, and a picture of each is kept in
+# the output folder (logo.png, menu.png, load.png, load_failed.png, told.png, back.png) for whoever looks at
+# this test's output.
 #
-# The game runs from a folder of its own (its programs and media linked from the game folder, an empty
-# save folder), so saves lying in the game folder do not matter and none are left behind.
+# The game runs from a folder of its own (its programs and media linked from the game folder, a save folder
+# with only the damaged slot), so saves lying in the game folder do not matter and none are left behind.
 # Arguments: the game folder and a folder for this test's output. The test starts an X server of its own.
 set -euo pipefail
 
@@ -21,6 +23,9 @@ begin_walkthrough main_menu_walkthrough "$1" "$2" xdotool convert c++
 
 build_window_helper "$OUT"
 keep_display_up
+# A save cut short, as a game killed in an old build's save might have left it.
+DAMAGED='<?xml version="1.0" encoding="UTF-8" ?><GameData><StoryData><GameState value="AVG"'
+printf '%s' "$DAMAGED" >"$OUT/game/save/save3.xml"
 cd "$OUT/game/bin"
 start_game "$OUT"
 find_game_window "$WINDOW_TITLE"
@@ -58,10 +63,16 @@ wait_for() {
 
 hand_ready
 
-# Buttons of the layouts, at 1280 x 720: the main menu's column and the save/load window's No.
+# Buttons of the layouts, at 1280 x 720: the main menu's column, the save/load window's slot rows, Yes and No,
+# and the one button of a notice.
 LOAD_BUTTON="250 508"
 EXIT_BUTTON="250 636"
+YES_BUTTON="542 590"
 NO_BUTTON="730 598"
+NOTICE_YES="640 422"
+slot_row() { echo "632 $((166 + ($1 - 1) * 50))"; }
+# Where the notice stands, over the middle of the save/load window.
+NOTICE_REGION=520x240+380+240
 
 # Clicks the button at $1 $2 until screen $3 shows (kept as $4): buttons wake only once their screen has
 # faded in, and a player whose click did nothing clicks again.
@@ -80,10 +91,31 @@ wait_for logo 300 logo
 wait_for menu 300 menu
 
 click_until $LOAD_BUTTON loadwindow load
-ls "$OUT/game/save" | grep -q . && fail "opening the load window wrote into the save folder"
+[ "$(ls -A "$OUT/game/save")" = save3.xml ] || fail "opening the load window wrote into the save folder"
 
+# The damaged slot, chosen and loaded: a notice over the window, which waits behind it. A click that the
+# still-fading window dropped is given again.
+told=""
+for _ in 1 2 3; do
+  click_at $(slot_row 3)
+  park_hand
+  wait_settled 20 "$NOTICE_REGION" chosen.ppm
+  click_at $YES_BUTTON
+  park_hand
+  if wait_changed 10 chosen.ppm "$NOTICE_REGION" load_failed.ppm; then
+    told=yes
+    break
+  fi
+done
+[ -n "$told" ] || fail "loading the damaged slot told nothing: the window went on as it was"
+shows_menu load_failed.ppm && fail "the window closed on the failed load without telling the player"
+keep load_failed
+click_until $NOTICE_YES menu told
+[ "$(cat "$OUT/game/save/save3.xml")" = "$DAMAGED" ] || fail "the failed load changed the slot's file"
+
+click_until $LOAD_BUTTON loadwindow load_again
 click_until $NO_BUTTON menu back
 
 exit_from_menu $EXIT_BUTTON
-[ -z "$(ls -A "$OUT/game/save")" ] || fail "the walk left files in the save folder"
-echo "main_menu_walkthrough: logo, main menu, load window with no saves, back, exit: ended with code 0"
+[ "$(ls -A "$OUT/game/save")" = save3.xml ] || fail "the walk left files in the save folder"
+echo "main_menu_walkthrough: logo, main menu, load window, a damaged slot told, back, exit: ended with code 0"
