@@ -141,7 +141,7 @@ save_leave_and_load() {
   done
   [ "$(classify_battle_entry resumed.ppm)" = deploy ] && fail "the loaded battle shows the deploy panel"
   rest_hand
-  wait_settled 60 "$NEXT_TURN_REGION" resumed.ppm
+  wait_settled 60 "$NEXT_TURN_REGION" resumed.ppm 1500 "$TURN_PANEL_STILL"
   turn_panel_ready resumed.ppm || fail "the loaded battle did not come back in the player's turn"
   keep resumed
   ((STATE_SEEN == $(ls "$STATE_PREFIX"*.txt | wc -l))) || fail "loading the battle wrote a state: a trigger fired"

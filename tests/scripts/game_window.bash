@@ -217,9 +217,11 @@ difference() { "$watch" distance "$OUT/$1" "$OUT/$2" "$3"; }
 
 below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d < limit) }'; }
 
+# wait_settled SECONDS REGION PICTURE [MILLISECONDS [LIMIT]]: the region kept still for MILLISECONDS (1500).
 wait_settled() {
   kill -0 $pid 2>/dev/null || fail "the game ended before $3"
-  "$watch" still "$window" "$2" "${4:-1500}" "$1" "$OUT/$3" || fail "the window never stood still for $3"
+  # shellcheck disable=SC2086
+  "$watch" still "$window" "$2" "${4:-1500}" "$1" "$OUT/$3" ${5:-} || fail "the window never stood still for $3"
 }
 
 wait_changed() {
@@ -799,8 +801,14 @@ remember_turn_panel() {
   # The faction's line of the panel, left of the button: the same all through the player's turn.
   TURN_LABEL_REGION="190x30+10+$((box[1] + 48))"
   rest_hand
-  wait_settled 60 "$NEXT_TURN_REGION" turn_panel.ppm
+  wait_settled 60 "$NEXT_TURN_REGION" turn_panel.ppm 1500 "$TURN_PANEL_STILL"
 }
+
+# The panel and its button let a little of the battlefield through (their skins are not wholly opaque): a
+# squad's idle motion behind the button's rim moves some of the region's pixels by a level or two on every
+# frame, which the default limit of a still window counts as movement, so that with figures behind the panel
+# it never stood still. The button turning off or on, or a veil over it, moves it far more than this.
+TURN_PANEL_STILL=0.004
 
 # Whether the window shows the player's turn panel with its button on (no replay, no question), and whether a box
 # dims the window (a question, the system menu), in the picture OUT/$1.

@@ -4,9 +4,10 @@
 // 0 (the same) to 1 (opposite).
 //
 //   window_watch shot <id> <picture>      writes the window's picture
-//   window_watch still <id> <region> <milliseconds> <seconds> <picture>
+//   window_watch still <id> <region> <milliseconds> <seconds> <picture> [<limit>]
 //                                         waits until the region has not changed for <milliseconds> (a fade
-//                                         or typing is over); writes the last picture
+//                                         or typing is over); writes the last picture. A change between two
+//                                         looks below <limit> (0.0005 by default) is no change
 //   window_watch until <id> <region> <reference> near|far <limit> <seconds> <picture>
 //                                         waits until the region's distance from the same region of the
 //                                         picture <reference> is below (near) or above (far) <limit>; writes
@@ -237,7 +238,7 @@ namespace
     const auto LookInterval = std::chrono::milliseconds(100);
 
     int watchStill(Display* display, Window window, const char* regionText, long milliseconds, long seconds,
-                   const char* out)
+                   const char* out, double limit)
     {
         Picture last;
         if (!read(display, window, last))
@@ -251,7 +252,7 @@ namespace
             Picture now;
             if (!read(display, window, now))
                 return 1;
-            if (distance(last, now, region) >= StillLimit)
+            if (distance(last, now, region) >= limit)
                 stillSince = Clock::now();
             last = std::move(now);
             if (Clock::now() - stillSince >= std::chrono::milliseconds(milliseconds))
@@ -409,9 +410,10 @@ int main(int argc, char** argv)
         Picture picture;
         status = read(display, window, picture) ? (save(picture, argv[3]), 0) : 1;
     }
-    else if (command == "still" && argc == 7)
+    else if (command == "still" && (argc == 7 || argc == 8))
         status = watchStill(display, window, argv[3], std::strtol(argv[4], nullptr, 10),
-                            std::strtol(argv[5], nullptr, 10), argv[6]);
+                            std::strtol(argv[5], nullptr, 10), argv[6],
+                            argc == 8 ? std::strtod(argv[7], nullptr) : StillLimit);
     else if (command == "until" && argc == 9 && (std::strcmp(argv[5], "near") == 0 || std::strcmp(argv[5], "far") == 0))
         status = watchUntil(display, window, argv[3], argv[4], std::strcmp(argv[5], "near") == 0,
                             std::strtod(argv[6], nullptr), std::strtol(argv[7], nullptr, 10), argv[8]);
