@@ -347,8 +347,11 @@ plan_turn_two() {
   plan_select Lia 13 8
   plan_heal "$glen_x" "$glen_y"
   LIA_CELL=$(selected_cell)
-  # shellcheck disable=SC2086
-  look_at_cell $LIA_CELL
+  # The camera follows a walk to where it ended; a heal given back leaves it where it was.
+  if [ "$HEAL_WALKED" = yes ]; then
+    # shellcheck disable=SC2086
+    look_at_cell $LIA_CELL
+  fi
   # shellcheck disable=SC2086
   plan_brace Lia $LIA_CELL
 
@@ -358,8 +361,10 @@ plan_turn_two() {
 
 # Lia heals the squad on cell $1,$2, walking next to it first. A walk that the rules stop on the way uses no
 # skill: a squad that comes into view asks the continue question, answered No; a squad in the way leaves the
-# target out of reach, so the click does nothing and a right click takes the order back.
+# target out of reach, so the click does nothing and a right click takes the order back. HEAL_WALKED tells
+# whether a replay played (and the camera went with it).
 plan_heal() {
+  HEAL_WALKED=no
   plan_command Lia Heal || fail "Lia cannot heal"
   avoid_panels "${AIMING_AT_SQUAD[@]}"
   click_cell_checked "$1" "$2"
@@ -370,6 +375,7 @@ plan_heal() {
     rest_hand
     return 0
   fi
+  HEAL_WALKED=yes
   if [ "$ORDER_END" = question ]; then
     plan_say "Lia's walk toward $1,$2 was interrupted: no heal"
     plan_answer no

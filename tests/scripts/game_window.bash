@@ -715,11 +715,28 @@ look_into_cell() {
 
 # Points the game's pointer at cell $1,$2, clear of the avoided panels and edges, and makes sure it picks that
 # cell: the terrain panel must come to show its coordinates. Tries the cell's place for each view of VIEWS in
-# turn; the view that worked becomes the likeliest. Needs the look of both coordinates learnt.
+# turn; the view that worked becomes the likeliest. When none does, the camera is not where the walk thought
+# (a step of the plan took a turn the walk did not foresee): the cell the window's middle shows tells where it
+# looks, and the cell's places for look-at points all over that cell are tried. Needs the look of both
+# coordinates learnt.
 point_at_cell_checked() {
-  local x=$1 y=$2 view where tried="" point
+  local x=$1 y=$2 middle
   [ ${#VIEWS[@]} -gt 0 ] || set_views "$VIEW"
   [ -f "$NUMBERS/$x.ppm" ] && [ -f "$NUMBERS/$y.ppm" ] || fail "the walk has not learnt how the numbers $x and $y look"
+  point_from_views "$x" "$y" && return 0
+  point_at 640 360
+  read -r -a middle <<<"$(pointed_cell)"
+  if [ "${middle[0]}" != "?" ] && [ "${middle[1]}" != "?" ]; then
+    echo "$TEST_NAME: the camera was not at ${VIEWS[0]}: the window's middle shows cell ${middle[*]}" >&2
+    look_into_cell "${middle[0]}" "${middle[1]}"
+    point_from_views "$x" "$y" && return 0
+  fi
+  fail "no place in the window picked cell $x,$y (camera: ${VIEWS[*]})"
+}
+
+# The trials of point_at_cell_checked for the views of VIEWS; false when none picked cell $1,$2.
+point_from_views() {
+  local x=$1 y=$2 view where tried="" point
   # A panel that shows the cell already could not tell whether the pointer's new place picks it too.
   if [ "$(pointed_cell)" = "$x $y" ]; then
     for point in "640 40" "150 250" "1130 250" "640 420"; do
@@ -743,7 +760,7 @@ point_at_cell_checked() {
       return 0
     fi
   done
-  fail "no place in the window picked cell $x,$y (camera: ${VIEWS[*]})"
+  return 1
 }
 
 click_cell_checked() {
