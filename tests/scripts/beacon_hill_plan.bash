@@ -345,10 +345,9 @@ plan_turn_two() {
   plan_brace GreyrockArchers 11 7
 
   plan_select Lia 13 8
-  plan_heal "$glen_x" "$glen_y"
-  LIA_CELL=$(selected_cell)
   # The camera follows a walk to where it ended; a heal given back leaves it where it was.
-  if [ "$HEAL_WALKED" = yes ]; then
+  if plan_heal "$glen_x" "$glen_y"; then
+    LIA_CELL=$(selected_cell)
     # shellcheck disable=SC2086
     look_at_cell $LIA_CELL
   fi
@@ -361,10 +360,9 @@ plan_turn_two() {
 
 # Lia heals the squad on cell $1,$2, walking next to it first. A walk that the rules stop on the way uses no
 # skill: a squad that comes into view asks the continue question, answered No; a squad in the way leaves the
-# target out of reach, so the click does nothing and a right click takes the order back. HEAL_WALKED tells
-# whether a replay played (and the camera went with it).
+# target out of reach, so the click does nothing and a right click takes the order back. False
+# when no replay played (the camera stayed where it was).
 plan_heal() {
-  HEAL_WALKED=no
   plan_command Lia Heal || fail "Lia cannot heal"
   avoid_panels "${AIMING_AT_SQUAD[@]}"
   click_cell_checked "$1" "$2"
@@ -373,9 +371,8 @@ plan_heal() {
     plan_say "Lia's way to the squad on $1,$2 is blocked: no heal"
     click_cell_checked "$1" "$2" 3
     rest_hand
-    return 0
+    return 1
   fi
-  HEAL_WALKED=yes
   if [ "$ORDER_END" = question ]; then
     plan_say "Lia's walk toward $1,$2 was interrupted: no heal"
     plan_answer no

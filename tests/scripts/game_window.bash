@@ -667,6 +667,11 @@ field_number() {
 
 # "X Y" of the cell the terrain panel shows for the pointer, and of the selected squad in the squad panel.
 pointed_cell() { echo "$(field_number TerrainGridX) $(field_number TerrainGridY)"; }
+# The cell the window's middle shows: the one the camera looks into.
+middle_cell() {
+  point_at 640 360
+  pointed_cell
+}
 selected_cell() { echo "$(field_number SquadGridX) $(field_number SquadGridY)"; }
 
 # The camera may be in one of several places: VIEWS lists them as the cell locator takes a view ("cell X Y",
@@ -724,8 +729,7 @@ point_at_cell_checked() {
   [ ${#VIEWS[@]} -gt 0 ] || set_views "$VIEW"
   [ -f "$NUMBERS/$x.ppm" ] && [ -f "$NUMBERS/$y.ppm" ] || fail "the walk has not learnt how the numbers $x and $y look"
   point_from_views "$x" "$y" && return 0
-  point_at 640 360
-  read -r -a middle <<<"$(pointed_cell)"
+  read -r -a middle <<<"$(middle_cell)"
   if [ "${middle[0]}" != "?" ] && [ "${middle[1]}" != "?" ]; then
     echo "$TEST_NAME: the camera was not at ${VIEWS[0]}: the window's middle shows cell ${middle[*]}" >&2
     look_into_cell "${middle[0]}" "${middle[1]}"
@@ -777,8 +781,7 @@ click_cell_checked() {
 scroll_to_cell() {
   local want_x=$1 want_y=$2 at dx dy edge pause deadline=$((SECONDS + 300))
   while ((SECONDS < deadline)); do
-    point_at 640 360
-    read -r -a at <<<"$(pointed_cell)"
+    read -r -a at <<<"$(middle_cell)"
     [ "${at[0]}" != "?" ] && [ "${at[1]}" != "?" ] ||
       fail "scrolling lost the way: the window's middle shows a cell whose coordinates the walk has not learnt"
     dx=$((want_x - at[0]))
