@@ -14,8 +14,9 @@
 #                                sets $GAME_DIR and $OUT (emptied) and defines `fail` (naming the test NAME,
 #                                with the game's standard error and the log's error lines); checks the game
 #                                program and TOOLS; lays out a game folder of this run's own in OUT/game
-#                                (programs and media linked from GAME_DIR, an empty save folder), so saves in
-#                                the game folder do not matter and none are left behind
+#                                (programs, their configuration and media linked from GAME_DIR, an empty save
+#                                folder, logs of its own), so saves and logs in the game folder do not matter
+#                                and none are left behind
 #   build_window_helper OUT      builds window_close_request and window_watch (see their sources) into OUT;
 #                                sets $helper and $watch
 #   keep_display_up              starts one idle X client for the test's length (Xvfb resets itself whenever
@@ -104,8 +105,13 @@ begin_walkthrough() {
     command -v "$tool" >/dev/null || fail "needs $tool"
   done
   mkdir -p "$OUT/game/bin" "$OUT/game/save"
+  # Only what the game reads: its programs and their configuration. What a run writes into bin/ (log.txt,
+  # MyGUI.log, the turn dump test.xml) stays this walk's own, also when a game has run in GAME_DIR before
+  # (./play does): walks running side by side would otherwise write and read one log.
   local file
-  for file in "$GAME_DIR"/bin/*; do ln -s "$file" "$OUT/game/bin/"; done
+  for file in Kestrion launcher Plugins.cfg resources.cfg launcher.ini; do
+    [ -e "$GAME_DIR/bin/$file" ] && ln -s "$GAME_DIR/bin/$file" "$OUT/game/bin/"
+  done
   ln -s "$GAME_DIR/media" "$OUT/game/media"
 }
 
