@@ -265,10 +265,16 @@ bool DataLib::load(int document, const std::string& fileName, bool merge)
         mergeElement(*loaded->RootElement(), *documents[document]->RootElement());
     }
     else
-    {
-        releaseIndexes(*documents[document]);
-        documents[document] = std::move(loaded);
-    }
+        replace(document, std::move(loaded));
+    return true;
+}
+
+bool DataLib::replace(int document, std::unique_ptr<TiXmlDocument> content)
+{
+    if (document < SystemConfig || document > StaticData || content == nullptr || content->RootElement() == nullptr)
+        return false;
+    releaseIndexes(*documents[document]);
+    documents[document] = std::move(content);
     return true;
 }
 

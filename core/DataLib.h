@@ -49,6 +49,10 @@ public:
     /// root (existing elements keep their attributes, missing ones are copied). Failures are logged.
     bool load(int document, const std::string& fileName, bool merge);
 
+    /// The document becomes content (a file read and checked by its caller). Elements held from it are gone.
+    /// False, the document untouched, for no such document or a content without a root element.
+    bool replace(int document, std::unique_ptr<TiXmlDocument> content);
+
     /// The document becomes as the store builds it: its root alone. Elements held from it are gone.
     void clear(int document);
 

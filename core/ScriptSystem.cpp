@@ -123,48 +123,68 @@ ScriptSystem::ScriptSystem()
 
 ScriptSystem::~ScriptSystem() { lua_close(luaState); }
 
-bool ScriptSystem::readResource(const std::string& name, std::string& text) const
+bool ScriptSystem::findResource(const std::string& name, std::string& group, std::string& file,
+                                std::string& problem) const
 {
     Ogre::ResourceGroupManager* resources = Ogre::ResourceGroupManager::getSingletonPtr();
     if (resources == nullptr)
     {
-        GameLog::critical("Cannot open the script " + name + ": the resource system is not running");
+        problem = "the resource system is not running";
         return false;
     }
+    group = Ogre::RGN_DEFAULT;
+    file = name;
+    if (resources->resourceExists(group, file))
+        return true;
+    if (resources->resourceExistsInAnyGroup(file))
+    {
+        group = resources->findGroupContainingResource(file);
+        return true;
+    }
+    // The scripts were written on a system that ignores letter case in file names.
+    for (const std::string& candidateGroup : resources->getResourceGroups())
+    {
+        const Ogre::StringVectorPtr names = resources->listResourceNames(candidateGroup);
+        for (const std::string& candidate : *names)
+            if (::strcasecmp(candidate.c_str(), name.c_str()) == 0)
+            {
+                group = candidateGroup;
+                file = candidate;
+                return true;
+            }
+    }
+    problem = "no resource location holds it";
+    return false;
+}
+
+bool ScriptSystem::scriptExists(const std::string& name) const
+{
+    std::string group;
+    std::string file;
+    std::string problem;
     try
     {
-        std::string group = Ogre::RGN_DEFAULT;
-        std::string file = name;
-        if (!resources->resourceExists(group, file))
+        return !name.empty() && findResource(name, group, file, problem);
+    }
+    catch (const Ogre::Exception&)
+    {
+        return false;
+    }
+}
+
+bool ScriptSystem::readResource(const std::string& name, std::string& text) const
+{
+    try
+    {
+        std::string group;
+        std::string file;
+        std::string problem;
+        if (!findResource(name, group, file, problem))
         {
-            if (resources->resourceExistsInAnyGroup(file))
-                group = resources->findGroupContainingResource(file);
-            else
-            {
-                // The scripts were written on a system that ignores letter case in file names.
-                bool found = false;
-                for (const std::string& candidateGroup : resources->getResourceGroups())
-                {
-                    const Ogre::StringVectorPtr names = resources->listResourceNames(candidateGroup);
-                    for (const std::string& candidate : *names)
-                        if (::strcasecmp(candidate.c_str(), name.c_str()) == 0)
-                        {
-                            group = candidateGroup;
-                            file = candidate;
-                            found = true;
-                            break;
-                        }
-                    if (found)
-                        break;
-                }
-                if (!found)
-                {
-                    GameLog::critical("Cannot find the script " + name + " in any resource location");
-                    return false;
-                }
-            }
+            GameLog::critical("Cannot find the script " + name + ": " + problem);
+            return false;
         }
-        text = resources->openResource(file, group)->getAsString();
+        text = Ogre::ResourceGroupManager::getSingleton().openResource(file, group)->getAsString();
         return true;
     }
     catch (const Ogre::Exception& e)

@@ -58,6 +58,9 @@ public:
     void saveScriptPosition();
     void restoreScriptPosition();
 
+    /// Whether a script of that resource name can be found, as loadScript looks for it.
+    bool scriptExists(const std::string& name) const;
+
     /// Stops the chapter and forgets every running call; the script name and count stay.
     void reset();
 
@@ -70,6 +73,8 @@ public:
     const std::deque<std::string>& getPendingStatements() const { return pendingStatements; }
 
 private:
+    /// Where the resource name lives (its group and the file's own spelling); false with why when nowhere.
+    bool findResource(const std::string& name, std::string& group, std::string& file, std::string& problem) const;
     bool readResource(const std::string& name, std::string& text) const;
     bool runProtected(const std::string& file, const std::string& what, int arguments);
 

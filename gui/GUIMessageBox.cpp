@@ -25,9 +25,28 @@ GUIMessageBox::GUIMessageBox(int width, int height)
     yesLeft = yesButton->getLeft();
 }
 
-void GUIMessageBox::show(const std::string& text) { open(text, true); }
+void GUIMessageBox::show(const std::string& text)
+{
+    questionHeld = false;
+    open(text, true);
+}
 
-void GUIMessageBox::showNotice(const std::string& text) { open(text, false); }
+void GUIMessageBox::showNotice(const std::string& text)
+{
+    if (isAsking() && !noticeShown)
+    {
+        questionHeld = true;
+        heldQuestion = caption->getCaption().asUTF8();
+        open(text, false);
+        // Over whatever opened since the question was asked (the window whose failure it tells).
+        MyGUI::LayerManager::getInstance().upLayerItem(dimBackground);
+        return;
+    }
+    questionHeld = false;
+    open(text, false);
+}
+
+bool GUIMessageBox::isAsking() const { return !answered && (questionShown || questionHeld); }
 
 void GUIMessageBox::open(const std::string& text, bool question)
 {
@@ -39,6 +58,8 @@ void GUIMessageBox::open(const std::string& text, bool question)
     yesButton->setPosition(question ? yesLeft : (parentWidth - yesButton->getWidth()) / 2, yesButton->getTop());
     dimBackground->setVisible(true);
     answered = false;
+    questionShown = question;
+    noticeShown = !question;
 }
 
 void GUIMessageBox::hide() { dimBackground->setVisible(false); }
@@ -49,6 +70,17 @@ void GUIMessageBox::onNoClicked(MyGUI::Widget*) { answer(false); }
 
 void GUIMessageBox::answer(bool yes)
 {
+    if (noticeShown && questionHeld)
+    {
+        // The notice was told over a question: the question comes back, still waiting for its own answer. Its
+        // caption is already in tags form.
+        questionHeld = false;
+        open(std::string(), true);
+        caption->setCaption(MyGUI::UString(heldQuestion));
+        return;
+    }
+    questionShown = false;
+    noticeShown = false;
     answered = true;
     result = yes;
     hide();

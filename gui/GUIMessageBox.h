@@ -24,8 +24,14 @@ public:
     /// Asks text (UTF-8, shown as it is: "#" starts no colour): the question is shown with Yes and No and
     /// the box waits for an answer.
     void show(const std::string& text) override;
-    /// Tells text with a single button ("YesButton") that answers it; read like a question's answer.
+    /// Tells text with a single button ("YesButton") that answers it; read like a question's answer. Over a
+    /// question still waiting for its answer, the notice goes over it instead: its button answers the notice
+    /// alone, and the question then comes back as it was, still unanswered.
     void showNotice(const std::string& text);
+    /// A notice is up and its button not clicked yet.
+    bool isNoticeShown() const { return noticeShown; }
+    /// A question is up, not answered yet (it may be under a notice).
+    bool isAsking() const;
     /// Hides the box; the answer stays readable.
     void hide() override;
     void update() override {}
@@ -50,4 +56,9 @@ private:
     MyGUI::Window* window;
     /// Where the layout puts Yes beside No; a notice centres it.
     int yesLeft;
+    bool questionShown = false;
+    bool noticeShown = false;
+    /// A question waits under the notice; heldQuestion is its caption (tags form, UTF-8).
+    bool questionHeld = false;
+    std::string heldQuestion;
 };

@@ -4,15 +4,12 @@
 #include "core/GameLog.h"
 #include "states/GameStateManager.h"
 #include "core/StringTable.h"
-#include "core/XmlException.h"
-#include "core/XmlFile.h"
 #include "gui/GUIMessageBox.h"
 #include "gui/GUISystem.h"
+#include "states/SavedGame.h"
 #include "platform/PathResolver.h"
 
 #include <MyGUI.h>
-
-#include <tinyxml.h>
 
 #include <algorithm>
 
@@ -23,37 +20,6 @@ namespace
 
     const MyGUI::Colour SelectedColour = MyGUI::Colour::Red;
     const MyGUI::Colour SlotColour = MyGUI::Colour::White;
-
-    enum class SlotState
-    {
-        Empty,
-        Unreadable,
-        Saved
-    };
-
-    /// What a slot file holds, read into a document of its own: the game's data documents stay as they are.
-    SlotState readSlotName(const std::string& file, std::string& name)
-    {
-        name.clear();
-        if (!platform::PathResolver::fileExists(file))
-            return SlotState::Empty;
-        try
-        {
-            const std::unique_ptr<TiXmlDocument> saved = XmlFile::load(file);
-            // The saved GameData document: its root, then "StoryData/FileName", whatever the root is called.
-            const TiXmlElement* element = saved->RootElement();
-            for (const char* part : {"StoryData", "FileName"})
-                element = element != nullptr ? element->FirstChildElement(part) : nullptr;
-            if (element != nullptr && element->Attribute("value") != nullptr)
-                name = element->Attribute("value");
-            return SlotState::Saved;
-        }
-        catch (const XmlException& e)
-        {
-            GameLog::critical(std::string(e.what()) + "; the save slot shows no title");
-            return SlotState::Unreadable;
-        }
-    }
 
     bool isOpenScene(const GUIScene* scene)
     {
@@ -98,15 +64,20 @@ void GUISLWindow::readSlotTitles()
         text->setUserString("Num", std::to_string(slot));
         text->eventMouseButtonClick += MyGUI::newDelegate(this, &GUISLWindow::onSlotClicked);
 
-        std::string name;
-        const SlotState state = readSlotName(slotFile(slot), name);
-        if (state != SlotState::Saved)
+        const SavedGame saved = SavedGame::read(slotFile(slot));
+        if (!saved.isResumable())
         {
-            // A damaged file is marked as such, not left blank like a save whose name is only spaces.
-            text->setCaption(strings.getString(state == SlotState::Empty ? "NoFile" : "BadFile"));
+            // A file the game cannot take up again is marked as such, not left blank like a save whose name is
+            // only spaces: loading it is refused, by the same rule.
+            const bool empty = saved.getKind() == SavedGame::Kind::Missing;
+            if (!empty)
+                GameLog::critical("Save slot " + std::to_string(slot) + ": " + saved.getProblem() +
+                                  "; it is marked as damaged");
+            text->setCaption(strings.getString(empty ? "NoFile" : "BadFile"));
             text->setUserString("FileName", "");
             continue;
         }
+        const std::string& name = saved.getName();
         // A player's name is shown as typed: "#" starts no colour.
         text->setCaption(MyGUI::TextIterator::toTagsString(name));
         text->setUserString("FileName", name);
@@ -253,12 +224,18 @@ bool GUISLWindow::saveIntoSelectedSlot(const std::string& file)
 void GUISLWindow::tellFailure(const char* textKey)
 {
     GUISystem& gui = GUISystem::getSingleton();
-    // A question of the battle's that is open keeps its box; the log alone tells of the failure then.
-    auto* box = gui.findScene(GUIMessageBox::SceneType) == nullptr
-                    ? dynamic_cast<GUIMessageBox*>(gui.createScene(GUIMessageBox::SceneType))
-                    : nullptr;
+    // The battle's question may hold the one message box: the notice then goes over it, and the question comes
+    // back once the notice is answered.
+    auto* box = dynamic_cast<GUIMessageBox*>(gui.findScene(GUIMessageBox::SceneType));
+    noticeInOwnBox = box == nullptr;
+    if (noticeInOwnBox)
+        box = dynamic_cast<GUIMessageBox*>(gui.createScene(GUIMessageBox::SceneType));
+    else if (!box->isAsking())
+        box = nullptr;
     if (box == nullptr)
     {
+        GameLog::critical(std::string("The player cannot be told of the failure (\"") + textKey +
+                          "\"): no message box can be shown");
         done = false;
         hide();
         return;
@@ -274,10 +251,11 @@ bool GUISLWindow::failureAnswered()
 {
     GUISystem& gui = GUISystem::getSingleton();
     auto* box = dynamic_cast<GUIMessageBox*>(gui.findScene(GUIMessageBox::SceneType));
-    if (box != nullptr && !box->answered)
+    if (box != nullptr && box->isNoticeShown())
         return false;
-    // Closed by someone else, or answered: either way the player has seen it.
-    if (box != nullptr)
+    // Answered, or closed by someone else: either way the player has seen it. A question's box stays with the
+    // question.
+    if (box != nullptr && noticeInOwnBox)
         gui.destroyScene(GUIMessageBox::SceneType);
     return true;
 }

@@ -34,7 +34,8 @@ public:
     static constexpr float FadeInterval = 5.0f;
 
     /// Loads "SLWindow.layout", sizes the dim background to the screen and reads the slot titles: a slot without
-    /// a file shows "NoFile", one whose file cannot be read "BadFile".
+    /// a file shows "NoFile", one whose file the game cannot resume (SavedGame: it does not read, or names no
+    /// state to resume) "BadFile".
     GUISLWindow(int width, int height);
 
     /// "save" opens the window to save into a slot, anything else to load one.
@@ -54,8 +55,8 @@ public:
     /// cannot be written, or may not be (the game state the window was opened in has been left, or the game
     /// is in the middle of something, GameStateManager::canSave), is told in a message box ("SaveFailed");
     /// the window closes as after No once the player has answered it, and the slot keeps the file it had.
-    /// A load that fails (no file, or a damaged one) leaves the running game as it was and is told the same
-    /// way ("LoadFailed").
+    /// A load that fails (no file, a damaged one, or one that cannot resume a game) leaves the running game as
+    /// it was and is told the same way ("LoadFailed"), over the battle's question when one is open.
     void onYesClicked(MyGUI::Widget* sender);
     /// Closes without saving or loading.
     void onNoClicked(MyGUI::Widget* sender);
@@ -90,8 +91,8 @@ private:
     GUIScene* currentOpener();
     /// Names the game (the name box, or "NoName") and writes it into file; false, logged, when it fails.
     bool saveIntoSelectedSlot(const std::string& file);
-    /// The notice of a failed save or load (the string-table text of textKey) over the window, or, when no
-    /// message box can be shown, the closing fade.
+    /// The notice of a failed save or load (the string-table text of textKey) over the window, in a message box
+    /// of its own or over the question that holds the box; when no message box can be shown, the closing fade.
     void tellFailure(const char* textKey);
     /// The notice has been answered (or closed); its box is closed then.
     bool failureAnswered();
@@ -113,6 +114,8 @@ private:
     GUIScene* opener;
     /// The notice of a failed save or load is up and not answered yet.
     bool failureShown = false;
+    /// The notice has a message box of its own, which goes with it (not the battle's question's).
+    bool noticeInOwnBox = false;
     /// The game state's change count when the window was shown: a save is written only for that state.
     unsigned int openedInChange = 0;
 };

@@ -5,11 +5,13 @@
 #include "core/ScriptSystem.h"
 #include "states/GameState.h"
 #include "states/GameStateChangeGuard.h"
+#include "states/SavedGame.h"
 #include "states/StateScriptLibrary.h"
+
+#include <tinyxml.h>
 
 namespace
 {
-    const char* const SavedStatePath = "GameData/StoryData/GameState";
     /// The argument with which a loaded game enters its state: it tells the state to resume.
     const char* const LoadedGameArgument = "save.xml";
 }
@@ -125,26 +127,18 @@ bool GameStateManager::save(const std::string& file)
 
 bool GameStateManager::load(const std::string& file)
 {
-    DataLib& data = DataLib::getSingleton();
-    if (!data.load(DataLib::GameData, file, false))
+    // Read and judged apart from the running game first: a file that cannot resume a game must not replace
+    // the data of the one being played.
+    SavedGame saved = SavedGame::read(file);
+    if (!saved.isResumable())
     {
-        GameLog::critical("Cannot load the saved game " + file + "; the game goes on as it was");
+        GameLog::critical("Cannot load the saved game " + file + ": " + saved.getProblem() +
+                          "; the game goes on as it was");
         return false;
     }
-    std::string state;
-    data.getString(SavedStatePath, state, false);
-    if (state == "AVG")
-    {
-        ScriptSystem::getSingleton().reset();
-        changeState(LoadedGameArgument, GameState::Story);
-    }
-    else if (state == "Battle")
-    {
-        ScriptSystem::getSingleton().reset();
-        changeState(LoadedGameArgument, GameState::Battle);
-    }
-    else
-        GameLog::critical("The saved game " + file + " names no game state to resume (\"" + state +
-                          "\"); its data is loaded and the current state goes on");
+    const int type = saved.getStateType();
+    DataLib::getSingleton().replace(DataLib::GameData, saved.takeDocument());
+    ScriptSystem::getSingleton().reset();
+    changeState(LoadedGameArgument, type);
     return true;
 }

@@ -51,9 +51,9 @@ public:
     unsigned int getChangeCount() const { return changeCount; }
 
     /// Replaces GameData by the saved game in file and enters the state it names ("AVG" the story, "Battle" a
-    /// battle) with "save.xml", after stopping the running chapter script. False, with GameData and the state
-    /// untouched, when the file cannot be read or parsed. A save naming no known state stays loaded in
-    /// GameData while the current state runs on (logged), and counts as loaded.
+    /// battle) with "save.xml", after stopping the running chapter script. False, logged, with GameData and the
+    /// state untouched, when the file is missing, does not read, or names no state this game resumes (no state,
+    /// an unknown one, or a story whose chapter script cannot be found): SavedGame's rule.
     bool load(const std::string& file);
 
     GameState* currentState() const { return current; }

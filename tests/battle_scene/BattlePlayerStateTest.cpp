@@ -44,6 +44,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,20 @@ namespace
                     return true;
                 }
             return false;
+        }
+
+        /// Escape opens the system menu (menu), whose Load opens the save/load window: returned faded in.
+        GUISLWindow* loadWindowFromTheMenu(GUIMenuWindow*& menu)
+        {
+            input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
+            menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
+            if (menu == nullptr || !menu->isShown())
+                return nullptr;
+            menu->onLoadClicked(nullptr);
+            auto* window = dynamic_cast<GUISLWindow*>(gui().findScene(GUISLWindow::SceneType));
+            if (window == nullptr || screenFramesUntilIdle(16) < 0)
+                return nullptr;
+            return window;
         }
 
         SquadModel* modelOf(const Squad& squad) { return models->findModel(squad.getModelId()); }
@@ -960,24 +975,37 @@ TEST_F(BattlePlayerStateTest, menuOpenedUnderTheQuestionShouldSaveAgainOnceTheTu
     EXPECT_NE(gui().findScene(GUISLWindow::SceneType), nullptr);
 }
 
-// Fault mended: loading a damaged slot from the battle's system menu closed the window and went on as if nothing
-// had been chosen; only the log said why.
-TEST_F(BattlePlayerStateTest, loadOfADamagedSlotFromTheBattlesMenuShouldTellThePlayerAndLeaveTheBattleAsItWas)
+// Faults mended: loading a damaged slot from the battle's system menu closed the window and went on as if nothing
+// had been chosen, only the log saying why; and a well-formed save that names no state this game resumes was
+// loaded over the battle (BattleData gone, the squads still on the field, End Turn back to a new turn 1 with no
+// computer's turn between) and reported as loaded.
+struct UnresumableSlotCase
+{
+    const char* name;
+    const char* content;
+};
+
+void PrintTo(const UnresumableSlotCase& c, std::ostream* out) { *out << c.name; }
+
+class BattleLoadOfAnUnresumableSlot : public BattlePlayerStateTest,
+                                      public ::testing::WithParamInterface<UnresumableSlotCase>
+{
+};
+
+TEST_P(BattleLoadOfAnUnresumableSlot, shouldBeToldAndLeaveTheBattleToPlayOnAsItWas)
 {
     Squad& guard = addSquad("Guard", 1, 8, 12);
+    addSquad("Wolf", 2, 12, 13);
     BattlePlayerState* turn = startPlayersTurn();
     clickCell(8, 12);
+    const std::string slot = scratch + "/save/save2.xml";
     std::filesystem::create_directories(scratch + "/save");
-    std::ofstream(scratch + "/save/save2.xml") << "<GameData><StoryData><GameState value=\"Battle\"";
-    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_ESCAPE, 0));
-    auto* menu = dynamic_cast<GUIMenuWindow*>(gui().findScene(GUIMenuWindow::SceneType));
-    ASSERT_TRUE(menu != nullptr && menu->isShown());
-
-    menu->onLoadClicked(nullptr);
-    auto* window = dynamic_cast<GUISLWindow*>(gui().findScene(GUISLWindow::SceneType));
+    std::ofstream(slot, std::ios::binary) << GetParam().content;
+    const std::vector<std::string> battleData = data->childNames("GameData/BattleData");
+    GUIMenuWindow* menu = nullptr;
+    GUISLWindow* window = loadWindowFromTheMenu(menu);
     ASSERT_NE(window, nullptr);
-    ASSERT_GE(screenFramesUntilIdle(16), 0) << "faded in";
-    EXPECT_EQ(window->getSlotText(2)->getCaption().asUTF8(), strings->getString("BadFile"));
+    EXPECT_EQ(window->getSlotText(2)->getCaption().asUTF8(), strings->getString("BadFile")) << "the row is marked";
     click(window->getSlotText(2));
     click(widgetOf(window, "YesButton"));
     for (int i = 0; i < 20; ++i)
@@ -991,10 +1019,93 @@ TEST_F(BattlePlayerStateTest, loadOfADamagedSlotFromTheBattlesMenuShouldTellTheP
     EXPECT_EQ(gui().findScene(GUISLWindow::SceneType), nullptr);
     EXPECT_EQ(question(), nullptr);
     EXPECT_TRUE(menu->isShown()) << "back to the menu, as after a cancel";
+    std::ifstream kept(slot, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam().content) << "the slot file stays";
+
     EXPECT_EQ(states->currentState(), battle) << "the battle goes on";
+    EXPECT_EQ(data->childNames("GameData/BattleData"), battleData) << "with its own data";
     EXPECT_EQ(player(), turn);
     EXPECT_EQ(turn->getSelectedSquad(), &guard);
     EXPECT_EQ(guard.getGridX(), 8);
-    EXPECT_EQ(squads->squads.size(), 1u);
+    EXPECT_EQ(squads->squads.size(), 2u);
+
+    // And it plays on: the computer's turn, then the player's second.
+    menu->hide();
+    click(nextTurn());
+    bool aiPlayed = false;
+    for (int i = 0; i < 2000 && player() == nullptr; ++i)
+    {
+        aiPlayed = aiPlayed || dynamic_cast<BattleAIState*>(battle->topSubState()) != nullptr;
+        frame();
+    }
+    EXPECT_TRUE(aiPlayed) << "team 2 had its turn";
+    ASSERT_NE(player(), nullptr);
+    int turnNumber = 0;
+    data->getInt(BattleControlState::TurnPath, turnNumber);
+    EXPECT_EQ(turnNumber, 2);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Slots, BattleLoadOfAnUnresumableSlot,
+    ::testing::Values(
+        UnresumableSlotCase{"CutShort", "<GameData><StoryData><GameState value=\"Battle\""},
+        UnresumableSlotCase{"NoState", "<GameData><StoryData><FileName value=\"残局\" type=\"String\"/></StoryData>"
+                                       "<BattleData><MapData/></BattleData></GameData>"},
+        UnresumableSlotCase{"UnknownState", "<GameData><StoryData><GameState value=\"Supply\" type=\"String\"/>"
+                                            "</StoryData></GameData>"},
+        UnresumableSlotCase{"MissingChapter", "<GameData><StoryData><GameState value=\"AVG\" type=\"String\"/>"
+                                              "<ScriptName value=\"Chapter9.lua\" type=\"String\"/></StoryData></GameData>"}),
+    [](const ::testing::TestParamInfo<UnresumableSlotCase>& info) { return std::string(info.param.name); });
+
+// Fault mended: a load that failed under the continue question (Escape while it waits, Load, a damaged slot)
+// closed the window with only a log line: the question held the one message box. The notice goes over the
+// question, which then comes back and answers as before.
+TEST_F(BattlePlayerStateTest, aFailedLoadUnderTheQuestionShouldBeToldAndTheQuestionStillAnswer)
+{
+    Squad& guard = addSquad("Guard", 1, 6, 12);
+    addSquad("Lurker", 2, 9, 10, true);
+    BattlePlayerState* turn = startPlayersTurn();
+    clickCell(6, 12);
+    ASSERT_TRUE(clickCommand("move"));
+    clickCell(11, 12);
+    ASSERT_TRUE(playOut());
+    GUIMessageBox* box = question();
+    ASSERT_NE(box, nullptr);
+    const std::string asked = widgetOf<MyGUI::TextBox>(box, "Caption")->getCaption().asUTF8();
+    std::filesystem::create_directories(scratch + "/save");
+    std::ofstream(scratch + "/save/save2.xml") << "<GameData><StoryData><GameState value=\"Battle\"";
+    GUIMenuWindow* menu = nullptr;
+    GUISLWindow* window = loadWindowFromTheMenu(menu);
+    ASSERT_NE(window, nullptr);
+    click(window->getSlotText(2));
+    click(widgetOf(window, "YesButton"));
+    for (int i = 0; i < 20; ++i)
+    {
+        screenFrame(16);
+        frame();
+    }
+
+    ASSERT_EQ(question(), box) << "the question's box tells it";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(box, "Caption")->getCaption().asUTF8(), strings->getString("LoadFailed"));
+    EXPECT_NE(gui().findScene(GUISLWindow::SceneType), nullptr) << "the window waits behind the notice";
+    EXPECT_EQ(turn->getMode(), PlayerInputMode::AwaitAnswer) << "the question is not answered by the notice";
+    click(widgetOf(box, "Yes"));
+    for (int i = 0; i < 200 && gui().findScene(GUISLWindow::SceneType) != nullptr; ++i)
+    {
+        screenFrame(16);
+        frame();
+    }
+    EXPECT_EQ(gui().findScene(GUISLWindow::SceneType), nullptr) << "closed as after a cancel";
+    EXPECT_TRUE(menu->isShown());
+    ASSERT_EQ(question(), box) << "the question is still asked";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(box, "Caption")->getCaption().asUTF8(), asked);
+    EXPECT_EQ(turn->getMode(), PlayerInputMode::AwaitAnswer);
+
+    menu->hide();
+    click(widgetOf(box, "Yes"));
+    frame();
+    EXPECT_EQ(turn->getMode(), PlayerInputMode::Busy) << "Yes goes on with the walk";
+    ASSERT_TRUE(playOut());
+    EXPECT_EQ(guard.getGridX(), 11);
+    EXPECT_EQ(question(), nullptr);
+}

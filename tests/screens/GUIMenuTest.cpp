@@ -221,7 +221,8 @@ TEST_F(GUIMenuTest, loadingAStorySaveShouldReplaceTheMenuByTheStoryAndTellTheNew
 
 TEST_F(GUIMenuTest, aLoadThatChangesNoStateShouldLeaveTheMenuWithoutItsWindow)
 {
-    writeSave(1, "残局", "Elsewhere");
+    // A battle's save: this program builds no battle state, so the load changes none.
+    writeSave(1, "残局", "Battle");
     GUIMenu* menu = idleMenu();
     click(widgetOf(menu, "Load"));
     ASSERT_GE(runUntilIdle(5), 0);

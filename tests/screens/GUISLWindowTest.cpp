@@ -62,6 +62,9 @@ namespace
         void SetUp() override
         {
             ScreensTest::SetUp();
+            // The game being played: a story in its first chapter, which a save can resume.
+            data->setString("GameData/StoryData/GameState", std::string("AVG"), true);
+            data->setString("GameData/StoryData/ScriptName", std::string("Chapter1.lua"), true);
             gui().registerFactory(OpenerType, new RecordingOpenerFactory(messages));
             opener = gui().createScene(OpenerType);
         }
@@ -300,7 +303,8 @@ TEST_F(GUISLWindowTest, aBrokenSlotFileShouldBeMarkedAsDamagedAndBeLogged)
 TEST_F(GUISLWindowTest, aSaveWithoutAStoredNameShouldShowAnEmptyTitle)
 {
     std::filesystem::create_directories(scratch + "/save");
-    std::ofstream(slotPath(1)) << "<GameData><StoryData><GameState value=\"AVG\" type=\"String\"/></StoryData></GameData>";
+    std::ofstream(slotPath(1)) << "<GameData><StoryData><GameState value=\"AVG\" type=\"String\"/>"
+                                  "<ScriptName value=\"Chapter1.lua\" type=\"String\"/></StoryData></GameData>";
 
     GUISLWindow* window = open("load");
 
@@ -395,8 +399,8 @@ TEST_F(GUISLWindowTest, saveShouldSendOnlyReturnOnceTheWindowHasFadedOut)
 
 TEST_F(GUISLWindowTest, loadShouldSendLoadSelectAtOnceAndLoadCompleteAfterTheFade)
 {
-    // A save naming no known state: the data is loaded and the opener stays in place.
-    writeSave(5, "残局", "Elsewhere");
+    // A battle's save: this program builds no battle state, so the opener stays in place.
+    writeSave(5, "残局", "Battle");
     GUISLWindow* window = open("load");
     click(window->getSlotText(5));
 
@@ -434,6 +438,8 @@ TEST_P(GUISLWindowFailedLoad, loadingShouldTellThePlayerLeaveTheGameAsItWasAndCl
         std::ofstream(slotPath(3)) << GetParam().content;
     }
     GUISLWindow* window = open("load");
+    EXPECT_EQ(window->getSlotText(3)->getCaption().asUTF8(), text(GetParam().content != nullptr ? "BadFile" : "NoFile"))
+        << "the slot list marks it by the rule the load follows";
     click(window->getSlotText(3));
 
     click(button(window, "YesButton"));
@@ -454,13 +460,26 @@ TEST_P(GUISLWindowFailedLoad, loadingShouldTellThePlayerLeaveTheGameAsItWasAndCl
     EXPECT_EQ(stored("GameData/StoryData/Marker"), "still here");
     EXPECT_EQ(states->currentState(), before);
     EXPECT_FALSE(windowOpen());
+    if (GetParam().content != nullptr)
+    {
+        std::ifstream in(slotPath(3), std::ios::binary);
+        std::stringstream kept;
+        kept << in.rdbuf();
+        EXPECT_EQ(kept.str(), GetParam().content) << "the slot file is as it was";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, GUISLWindowFailedLoad,
-                         ::testing::Values(FailedLoadCase{"NoFile", nullptr},
-                                           FailedLoadCase{"NotXml", "this is not a saved game"},
-                                           FailedLoadCase{"CutShort", "<GameData><StoryData><GameState value=\"AVG\""},
-                                           FailedLoadCase{"Empty", ""}),
+// Well-formed saves this game cannot resume are refused like damaged ones (fault mended: they replaced the
+// running game's data and counted as loaded).
+INSTANTIATE_TEST_SUITE_P(
+    Slots, GUISLWindowFailedLoad,
+    ::testing::Values(
+        FailedLoadCase{"NoFile", nullptr}, FailedLoadCase{"NotXml", "this is not a saved game"},
+        FailedLoadCase{"CutShort", "<GameData><StoryData><GameState value=\"AVG\""}, FailedLoadCase{"Empty", ""},
+        FailedLoadCase{"NoState", "<GameData><StoryData><FileName value=\"无状态\" type=\"String\"/></StoryData></GameData>"},
+        FailedLoadCase{"UnknownState", "<GameData><StoryData><GameState value=\"Supply\" type=\"String\"/></StoryData></GameData>"},
+        FailedLoadCase{"MissingChapter", "<GameData><StoryData><GameState value=\"AVG\" type=\"String\"/>"
+                                         "<ScriptName value=\"Chapter9.lua\" type=\"String\"/></StoryData></GameData>"}),
                          [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return info.param.name; });
 
 TEST_F(GUISLWindowTest, anOpenerClosedWhileTheWindowIsOpenShouldNotBeTold)
@@ -597,7 +616,9 @@ TEST_F(GUISLWindowTest, aSaveThatFailsShouldKeepTheSlotsPreviousFile)
     EXPECT_EQ(again->getSlotText(3)->getCaption().asUTF8(), "旧档");
 }
 
-TEST_F(GUISLWindowTest, aFailedSaveShouldLeaveAQuestionAlreadyAskedAloneAndCloseAsCancelled)
+// Fault mended: a save or a load that failed while a question was open (the battle's, whether to go on with a
+// walk) was told only in the log. The notice goes over the question; the question then comes back, unanswered.
+TEST_F(GUISLWindowTest, aFailedSaveUnderAQuestionShouldBeToldOverItAndGiveTheQuestionBack)
 {
     std::ofstream(scratch + "/save") << "a file where the folder should be";
     auto* question = dynamic_cast<GUIMessageBox*>(gui().createScene(GUIMessageBox::SceneType));
@@ -607,13 +628,28 @@ TEST_F(GUISLWindowTest, aFailedSaveShouldLeaveAQuestionAlreadyAskedAloneAndClose
     click(window->getSlotText(1));
 
     click(button(window, "YesButton"));
+
+    EXPECT_EQ(gui().findScene(GUIMessageBox::SceneType), question) << "one box, the question's";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(question, "Caption")->getCaption().asUTF8(), text("SaveFailed"));
+    EXPECT_FALSE(widgetOf(question, "No")->getVisible()) << "a notice, answered by its one button";
+    EXPECT_TRUE(windowOpen()) << "the window waits behind the notice";
+    for (int i = 0; i < 20; ++i)
+        frame(5);
+    EXPECT_TRUE(messages.empty());
+    click(widgetOf(question, "Yes"));
+    EXPECT_FALSE(question->answered) << "the notice's button does not answer the question";
     finish();
 
-    EXPECT_EQ(gui().findScene(GUIMessageBox::SceneType), question);
+    EXPECT_EQ(gui().findScene(GUIMessageBox::SceneType), question) << "the question stays";
     EXPECT_EQ(widgetOf<MyGUI::TextBox>(question, "Caption")->getCaption().asUTF8(), "撤退吗？");
+    EXPECT_TRUE(widgetOf(question, "No")->getVisible());
+    EXPECT_TRUE(widgetOf(question, "BG")->getVisible());
     EXPECT_FALSE(question->answered);
     EXPECT_TRUE(log->hasCritical("could not be saved"));
     EXPECT_THAT(messages, ElementsAre("Return"));
+    click(widgetOf(question, "No"));
+    EXPECT_TRUE(question->answered) << "the question answers as before";
+    EXPECT_FALSE(question->result);
 }
 
 // Fault mended: a save window left open while the game state changed (a battle returned to the story under it)

@@ -66,5 +66,7 @@ void ScreensTest::writeSave(int slot, const std::string& name, const std::string
     std::ofstream(slotPath(slot)) << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<GameData><StoryData>"
                                   << "<FileName value=\"" << name << "\" type=\"String\" />"
                                   << "<GameState value=\"" << state << "\" type=\"String\" />"
+                                  // A story save names the chapter it resumes, as the stage's save does.
+                                  << (state == "AVG" ? "<ScriptName value=\"Chapter1.lua\" type=\"String\" />" : "")
                                   << "</StoryData></GameData>\n";
 }

@@ -36,7 +36,8 @@ protected:
     void frame(unsigned long ms) { screenFrame(ms); }
     int runUntilIdle(unsigned long stepMs, int maxFrames = 2000) { return screenFramesUntilIdle(stepMs, maxFrames); }
 
-    /// A save file in slot: GameData with "StoryData/FileName" = name and "StoryData/GameState" = state.
+    /// A save file in slot: GameData with "StoryData/FileName" = name and "StoryData/GameState" = state; a
+    /// story's ("AVG") names "Chapter1.lua" as its chapter.
     void writeSave(int slot, const std::string& name, const std::string& state = "AVG");
     std::string text(const std::string& key) { return StringTable::getSingleton().getString(key); }
 

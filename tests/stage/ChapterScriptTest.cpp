@@ -268,6 +268,8 @@ TEST_F(ChapterScriptTest, newAfterAGameShouldStartFromTheDataOfAFreshStartWhileA
     const std::vector<std::string> squadsOfTheGame{"Allen", "Lia", "GreyrockArchers"};
     ASSERT_EQ(data->childNames("GameData/StoryData/SquadData/EnableSquad"), squadsOfTheGame);
     const std::string slot = testpaths::makeScratchDir("ChapterScriptTest_new") + "/save1.xml";
+    // Where the chapter stands, as the stage's save records it: a story save names the chapter it resumes.
+    script->saveScriptPosition();
     ASSERT_TRUE(states->save(slot));
 
     // Out to the main menu through the system menu, and New.

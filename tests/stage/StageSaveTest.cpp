@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -82,9 +83,12 @@ namespace
 
         /// Loads slot through the stage's Load button; `stage` is the new stage then, and the returned window
         /// is still closing.
-        GUISLWindow* loadSlot(int slot)
+        GUISLWindow* loadSlot(int slot) { return loadSlotThrough(widget("LoadButton"), slot); }
+
+        /// The same through any button that opens the load window (the main menu's, the system menu's).
+        GUISLWindow* loadSlotThrough(MyGUI::Widget* loadButton, int slot)
         {
-            click(widget("LoadButton"));
+            click(loadButton);
             GUISLWindow* window = fadedInWindow();
             if (window == nullptr)
                 return nullptr;
@@ -255,17 +259,37 @@ TEST_F(StageSaveTest, loadShouldRestoreTheStageAndGoOnWithTheStatementAfterTheSa
     EXPECT_EQ(shownText(), std::string(PageText) + "第二页。") << "the saved page was not shown again";
 }
 
-// Fault mended: loading a damaged slot on the story stage closed the window as if nothing had been chosen; only
-// the log said why.
-TEST_F(StageSaveTest, loadOfADamagedSlotShouldTellThePlayerAndLeaveTheStoryAsItWas)
+// Faults mended: loading a damaged slot on the story stage closed the window as if nothing had been chosen, only
+// the log saying why; and a well-formed save naming no state this game resumes (or a story whose chapter is
+// gone) replaced the story's data and left the running chapter on an empty stage, reported as loaded.
+struct StageUnresumableCase
+{
+    const char* name;
+    const char* content;
+};
+
+void PrintTo(const StageUnresumableCase& c, std::ostream* out) { *out << c.name; }
+
+class StageLoadOfAnUnresumableSlot : public StageSaveTest, public ::testing::WithParamInterface<StageUnresumableCase>
+{
+};
+
+TEST_P(StageLoadOfAnUnresumableSlot, shouldTellThePlayerAndLeaveTheStoryAsItWas)
 {
     playToFirstPage();
+    const std::string slot = scratch + "/save/save2.xml";
     std::filesystem::create_directories(scratch + "/save");
-    std::ofstream(scratch + "/save/save2.xml", std::ios::binary) << std::string("\0\x01binary\xff", 9);
+    const std::string content(GetParam().content);
+    std::ofstream(slot, std::ios::binary) << content;
+    data->setString("GameData/StoryData/Marker", std::string("this story's"), true);
     GUIStage* before = stage;
 
-    GUISLWindow* window = loadSlot(2);
+    click(widget("LoadButton"));
+    GUISLWindow* window = fadedInWindow();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getSlotText(2)->getCaption().asUTF8(), strings->getString("BadFile")) << "the row is marked";
+    click(window->getSlotText(2));
+    click(widgetOf<MyGUI::Button>(window, "YesButton"));
     for (int i = 0; i < 20; ++i)
         screenFrame(5);
     auto* notice = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
@@ -276,11 +300,31 @@ TEST_F(StageSaveTest, loadOfADamagedSlotShouldTellThePlayerAndLeaveTheStoryAsItW
     untilWindowClosed();
 
     EXPECT_EQ(GUIStage::find(), before) << "the same stage";
+    EXPECT_EQ(stored("GameData/StoryData/Marker"), "this story's") << "the story's own data";
     EXPECT_EQ(shownText(), PageText);
     EXPECT_EQ(script->getStatementCount(), 5);
     EXPECT_TRUE(script->isWaiting()) << "the page still waits for its click";
     EXPECT_TRUE(log->hasCritical("Cannot load the saved game"));
+    std::ifstream kept(slot, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), content) << "the slot file stays";
+
+    click(widget("EffectLayer"));
+    ASSERT_GE(framesUntilNotWaiting(100), 0);
+    frame(0);
+    EXPECT_EQ(stored("GameData/StoryData/TestMark"), "5") << "the chapter goes on";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, StageLoadOfAnUnresumableSlot,
+    ::testing::Values(
+        StageUnresumableCase{"Binary", "\x89PNG binary\xff"},
+        StageUnresumableCase{"NoState", "<GameData><StoryData><ScriptName value=\"StageSaveTestChapter.lua\" "
+                                        "type=\"String\"/></StoryData></GameData>"},
+        StageUnresumableCase{"UnknownState", "<GameData><StoryData><GameState value=\"Camp\" type=\"String\"/>"
+                                             "</StoryData></GameData>"},
+        StageUnresumableCase{"MissingChapter", "<GameData><StoryData><GameState value=\"AVG\" type=\"String\"/>"
+                                               "<ScriptName value=\"Chapter9.lua\" type=\"String\"/></StoryData></GameData>"}),
+    [](const ::testing::TestParamInfo<StageUnresumableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StageSaveTest, savingWhileTypingShouldStoreTheWholeTextAndTypingShouldGoOnAfterTheWindow)
 {
@@ -754,6 +798,8 @@ protected:
     /// way (some steps done).
     void startTheAnimation()
     {
+        // The statements below stand for a chapter's, which a story save names (all of it done).
+        script->loadScript(Chapter, 1000);
         openStage();
         ASSERT_EQ(run("GUI.ShowImage('bg_castle_hall.jpg', 4, 0)"), "");
         ASSERT_EQ(run("GUI.ShowImage('char_knight.png', 1, 0)"), "");
@@ -824,13 +870,7 @@ TEST_F(StageSaveTest, systemMenuShouldOfferSaveInTheStoryWhateverAnotherStateLef
     // As a battle's deployment leaves it.
     menu->setSaveEnabled(false);
 
-    click(widgetOf(menu, "MenuLoadButton"));
-    GUISLWindow* window = fadedInWindow();
-    ASSERT_NE(window, nullptr);
-    click(window->getSlotText(1));
-    click(widgetOf<MyGUI::Button>(window, "YesButton"));
-    stage = GUIStage::find();
-    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(loadSlotThrough(widgetOf(menu, "MenuLoadButton"), 1), nullptr);
     untilWindowClosed();
     ASSERT_FALSE(menu->isShown());
 

@@ -7,6 +7,7 @@
 #include "states/GameStateManager.h"
 #include "states/MenuState.h"
 #include "core/ScriptSystem.h"
+#include "support/GuiTestEnvironment.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -92,18 +93,10 @@ namespace
     class GameStateManagerTest : public ::testing::Test
     {
     protected:
+
         void writeFile(const std::string& path, const std::string& text)
         {
             std::ofstream(path, std::ios::binary) << text;
-        }
-
-        std::string saveWithState(const std::string& name, const std::string& state)
-        {
-            const std::string path = testpaths::makeScratchDir("GameStateManagerTest_" + name) + "/save.xml";
-            writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<GameData><StoryData>"
-                            "<GameState value=\"" + state + "\" type=\"String\" />"
-                            "<Marker value=\"loaded\" type=\"String\" /></StoryData></GameData>\n");
-            return path;
         }
 
         std::string marker()
@@ -113,6 +106,9 @@ namespace
             return value;
         }
 
+        // The engine with the game folder's resource locations, where a loaded story's chapter is looked for;
+        // made before the log, which then listens to the engine's own log manager.
+        GuiTestEnvironment& engine = GuiTestEnvironment::instance();
         CapturedLog log;
         ScriptSystem script;
         DataLib data;
@@ -355,56 +351,65 @@ TEST_F(GameStateManagerTest, stateLibCalledFromStateUpdateShouldNotDeleteRunning
 
 struct LoadCase
 {
-    const char* savedState;
-    int enteredType; // 0: the current state goes on
-    bool chapterStopped;
+    const char* what;
+    const char* savedState; // null: the save has no GameState
+    const char* chapter;    // null: the save names no chapter script
+    int enteredType;        // 0: the load is refused and the running game goes on as it was
 };
 
 class GameStateManagerLoadTest : public GameStateManagerTest, public ::testing::WithParamInterface<LoadCase>
 {
 };
 
-TEST_P(GameStateManagerLoadTest, loadShouldReplaceGameDataAndEnterSavedState)
+// Fault mended: a save that names no state this game resumes (none, an unknown one, a story whose chapter is
+// gone) replaced the game's data and counted as loaded, while the running story or battle went on over data
+// that was no longer its own.
+TEST_P(GameStateManagerLoadTest, loadShouldResumeOnlyASaveThatNamesAStateThisGameResumes)
 {
     const LoadCase& c = GetParam();
+    std::string story = "<StoryData><Marker value=\"loaded\" type=\"String\" />";
+    if (c.savedState != nullptr)
+        story += std::string("<GameState value=\"") + c.savedState + "\" type=\"String\" />";
+    if (c.chapter != nullptr)
+        story += std::string("<ScriptName value=\"") + c.chapter + "\" type=\"String\" />";
+    const std::string path = testpaths::makeScratchDir(std::string("GameStateManagerTest_load_") + c.what) + "/save.xml";
+    writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<GameData>" + story + "</StoryData></GameData>\n");
+    data.setString("GameData/StoryData/Marker", std::string("playing"), true);
     states.changeState("Chapter1.lua", GameState::Story);
     RecordingState* before = states.current();
     script.splitStatements("Wait(1);Text('a');Text('b')");
+    journal.clear();
 
-    EXPECT_TRUE(states.load(saveWithState(std::string("load_") + c.savedState, c.savedState)));
+    const bool loaded = states.load(path);
 
-    EXPECT_EQ(marker(), "loaded");
-    if (c.enteredType == 0)
+    if (c.enteredType != 0)
     {
-        EXPECT_EQ(states.current(), before);
-        EXPECT_TRUE(log.hasCritical("names no game state"));
-    }
-    else
-    {
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(marker(), "loaded");
         EXPECT_EQ(states.current()->type, c.enteredType);
         EXPECT_EQ(states.current()->entered, "save.xml");
+        EXPECT_TRUE(script.getPendingStatements().empty()) << "the chapter stopped";
+        return;
     }
-    EXPECT_EQ(script.getPendingStatements().size(), c.chapterStopped ? 0u : 3u);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(marker(), "playing") << "the running game's data stays";
+    EXPECT_EQ(states.current(), before);
+    EXPECT_TRUE(journal.empty()) << "no change of state";
+    EXPECT_EQ(script.getPendingStatements().size(), 3u) << "the chapter goes on";
+    EXPECT_TRUE(log.hasCritical("Cannot load the saved game " + path));
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedStates, GameStateManagerLoadTest,
-                         ::testing::Values(LoadCase{"AVG", GameState::Story, true},
-                                           LoadCase{"Battle", GameState::Battle, true},
-                                           LoadCase{"Supply", 0, false}, LoadCase{"", 0, false}));
-
-TEST_F(GameStateManagerTest, loadShouldKeepGameDataWhenSaveNamesNoState)
-{
-    const std::string path = testpaths::makeScratchDir("GameStateManagerTest_nostate") + "/save.xml";
-    writeFile(path, "<?xml version=\"1.0\" ?>\n<GameData><StoryData><Marker value=\"loaded\" type=\"String\" />"
-                    "</StoryData></GameData>\n");
-    states.changeState("logo", GameState::Menu);
-
-    EXPECT_TRUE(states.load(path));
-
-    EXPECT_EQ(marker(), "loaded");
-    EXPECT_EQ(states.current()->type, GameState::Menu);
-    EXPECT_TRUE(log.hasCritical("GameData/StoryData/GameState is not exist"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    SavedStates, GameStateManagerLoadTest,
+    ::testing::Values(LoadCase{"story", "AVG", "Chapter1.lua", GameState::Story},
+                      LoadCase{"story_any_case", "AVG", "chapter1.LUA", GameState::Story},
+                      LoadCase{"battle", "Battle", nullptr, GameState::Battle},
+                      LoadCase{"no_state", nullptr, "Chapter1.lua", 0},
+                      LoadCase{"empty_state", "", "Chapter1.lua", 0},
+                      LoadCase{"unknown_state", "Supply", "Chapter1.lua", 0},
+                      LoadCase{"missing_chapter", "AVG", "Chapter9.lua", 0},
+                      LoadCase{"no_chapter", "AVG", nullptr, 0}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.what); });
 
 struct BadSaveCase
 {
@@ -447,6 +452,7 @@ TEST_F(GameStateManagerTest, saveShouldWriteGameDataThatLoadResumes)
 {
     const std::string path = testpaths::makeScratchDir("GameStateManagerTest_roundtrip") + "/save1.xml";
     data.setString("GameData/StoryData/GameState", std::string("AVG"), true);
+    data.setString("GameData/StoryData/ScriptName", std::string("Chapter1.lua"), true);
     data.setString("GameData/StoryData/Marker", std::string("loaded"), true);
 
     ASSERT_TRUE(states.save(path));
