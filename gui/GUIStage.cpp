@@ -699,11 +699,15 @@ void GUIStage::notify(const std::string& message)
     }
     else if (message == "LoadComplete")
     {
-        ScriptSystem::getSingleton().restoreScriptPosition();
-        // The chapter goes on after the "ClearText" that was waiting: its page goes as its click would have
-        // taken it.
+        ScriptSystem& scripts = ScriptSystem::getSingleton();
+        scripts.restoreScriptPosition();
+        // The chapter goes on after the "ClearText" that was waiting for its click: the page waits for that
+        // click again, as it did when the game was saved, and goes with it.
         if (clearOnResume)
-            clearTextBox();
+        {
+            askToClear();
+            scripts.setWaitCallback(StoryScriptLibrary::waitClearClick);
+        }
         clearOnResume = false;
         resumeAfterSaveLoad();
         slWindow = nullptr;

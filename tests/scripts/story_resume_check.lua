@@ -75,7 +75,7 @@ local state = {
     music = saved.MusicName,
     clickWait = false,
 }
--- A page that was waiting to be cleared goes when the chapter goes on.
+-- A page that was waiting to be cleared goes with the click it waits for again after the load.
 if saved.TextClearPending == '1' then state.typed, state.text = '', '' end
 
 local layerOf = {[0] = 'Left', [1] = 'Left', [2] = 'Mid', [3] = 'Right', [4] = 'BackGround'}

@@ -4,7 +4,8 @@
 #   logo, main menu, "New": the first chapter starts; its text is typed, clicks turn its pages and its pictures
 #   change; the game is saved into slot 1 from the stage while a page waits for its click; the system menu's
 #   "Exit" leads back to the main menu; "Load" of slot 1 shows the saved stage again, and when the window has
-#   closed the chapter goes on by itself with the statement after the one that was waiting (checked against
+#   closed the chapter goes on with the statement after the one that was waiting, after the click that a page
+#   waiting to be cleared waits for again (checked against
 #   the chapter file with story_resume_check.lua on a second save); left Ctrl held then runs the chapter
 #   through into "Chapter2.lua" (checked on a third save); "Exit" ends the program with exit code 0.
 # Pictures of each step are kept in the output folder (menu.png, title.png, typing.png, village.png,
@@ -251,7 +252,18 @@ keep restored
 keep saved
 say "the loaded stage shows the saved pictures, speaker and text"
 
-# The chapter goes on by itself once the window has closed, up to its next click wait.
+# A page that was waiting for the click that clears it waits for that click again once the window has closed,
+# as it waited when the game was saved; the click clears it.
+if [ "$(saved_value "$SAVES/save1.xml" TextClearPending)" = 1 ]; then
+  wait_for_click_wait 120 still-waiting.ppm
+  below "$(difference saved.ppm still-waiting.ppm $DIALOG)" 0.01 ||
+    fail "the loaded page that waited for its click did not wait for it again"
+  keep still-waiting
+  say "the loaded page waits for its click again"
+  turn_page
+fi
+
+# The chapter goes on once the window has closed, up to its next click wait.
 wait_for_click_wait 120 resumed.ppm
 save_from_stage 2
 keep resumed

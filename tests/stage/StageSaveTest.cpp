@@ -502,21 +502,55 @@ TEST_F(StageSaveTest, stageAnimationLeftStandingByTheSystemMenusWindowShouldGoOn
     EXPECT_EQ(widget<MyGUI::ImageBox>("BackGround")->_getTextureName(), "bg_black.jpg");
 }
 
-TEST_F(StageSaveTest, gameSavedWhileAPageWaitsToBeClearedShouldClearItWhenTheChapterGoesOn)
+// Fault mended: a page saved while it waited for the click that clears it cleared itself about a second after
+// the load, and the next line typed on, instead of waiting for that click again.
+struct ClearWaitLoadCase
+{
+    const char* name;
+    bool fromMainMenu; // else from the stage's own Load button
+};
+
+void PrintTo(const ClearWaitLoadCase& c, std::ostream* out) { *out << c.name; }
+
+class StageLoadedAtAClearWait : public StageSaveTest, public ::testing::WithParamInterface<ClearWaitLoadCase>
+{
+};
+
+TEST_P(StageLoadedAtAClearWait, pageShouldWaitForItsClickAgainAndGoWithIt)
 {
     playToCursor(ClearingChapter);
     ASSERT_EQ(script->getStatementCount(), 2);
-
-    saveAndLoadAgain();
+    click(widget("SaveButton"));
+    confirmSlot(1);
+    if (GetParam().fromMainMenu)
+    {
+        states->changeState("", GameState::Menu);
+        ASSERT_GE(screenFramesUntilIdle(20), 0);
+        ASSERT_NE(loadSlotThrough(widgetOf(gui().findScene(GUIMenu::SceneType), "Load"), 1), nullptr);
+    }
+    else
+        ASSERT_NE(loadSlot(1), nullptr);
     EXPECT_EQ(shownText(), "旧的一页。") << "the saved page shows while the window closes";
     untilWindowClosed();
-    EXPECT_EQ(shownText(), "") << "the click that was awaited would have cleared it";
+
+    for (int i = 0; i < 50; ++i)
+        frame(100);
+    EXPECT_EQ(shownText(), "旧的一页。") << "five seconds on, the page still waits";
+    EXPECT_TRUE(script->isWaiting());
+    EXPECT_TRUE(widget("TextCursor")->getVisible()) << "with its mark";
+    EXPECT_EQ(stage->getCursorType(), 0) << "the mark of a page that waits to be cleared";
+
+    click(widget("EffectLayer"));
     ASSERT_GE(framesUntilNotWaiting(100), 0);
     for (int i = 0; i < 10; ++i)
         frame(100);
-
-    EXPECT_EQ(shownText(), "新的一页。");
+    EXPECT_EQ(shownText(), "新的一页。") << "the click cleared the page and the chapter went on";
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, StageLoadedAtAClearWait,
+                         ::testing::Values(ClearWaitLoadCase{"FromTheStage", false},
+                                           ClearWaitLoadCase{"FromTheMainMenu", true}),
+                         [](const ::testing::TestParamInfo<ClearWaitLoadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StageSaveTest, gameSavedAtAPageCursorShouldKeepThePageWhenTheChapterGoesOn)
 {
