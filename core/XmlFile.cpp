@@ -1,5 +1,6 @@
 #include "core/XmlFile.h"
 
+#include "core/GameLog.h"
 #include "core/XmlException.h"
 #include "platform/PathResolver.h"
 
@@ -219,6 +220,24 @@ void XmlFile::save(const TiXmlDocument& document, const std::string& fileName)
         throw XmlException("Cannot write the file " + fileName + ": " + error);
     }
     passed(SaveStep::Renamed);
+
+    // The rename is an entry of the folder: until the folder is on the disk too, a power cut can bring back the
+    // older file under the name.
+    const std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+    error.clear();
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || ::fsync(folderFd) != 0)
+        error = systemError();
+    if (folderFd >= 0)
+        ::close(folderFd);
+    // The new file is in place and reads back whole: the save is not undone for this, only told.
+    if (!error.empty())
+    {
+        GameLog::critical("The file " + fileName + " is written, but its folder could not be put on the disk (" +
+                          error + "): a power cut may still bring back the file it replaced");
+        return;
+    }
+    passed(SaveStep::FolderSynced);
 }
 
 void XmlFile::setSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }

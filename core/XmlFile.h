@@ -18,19 +18,20 @@ public:
 
     /// Writes the document through the XML printer, under a declaration of UTF-8 of its own in place of any
     /// the document holds (a loaded file's declaration is printed unescaped). The text goes to a new file
-    /// beside the target first and is then renamed over it, so a crash or a full disk leaves the old file
-    /// whole. A text that the parser would not read back as load() takes a file (values holding broken UTF-8)
+    /// beside the target first, put on the disk and then renamed over it, and the folder is put on the disk
+    /// after the rename, so a crash, a power cut or a full disk leaves the old file or the new one whole. A text that the parser would not read back as load() takes a file (values holding broken UTF-8)
     /// is not written at all. Throws on any failure.
     static void save(const TiXmlDocument& document, const std::string& fileName);
 
     /// The points a save passes: the new file made, one piece of the text written (once per piece of at most
-    /// SavePieceBytes), the text on the disk, the file in the target's place.
+    /// SavePieceBytes), the text on the disk, the file in the target's place, the folder's entry on the disk.
     enum class SaveStep
     {
         Created,
         Written,
         Synced,
-        Renamed
+        Renamed,
+        FolderSynced
     };
     static constexpr size_t SavePieceBytes = 64 * 1024;
 

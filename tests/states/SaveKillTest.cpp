@@ -44,11 +44,15 @@ namespace
     int stepsCounted = 0;
     std::vector<int> renamedAtStep;
 
+    std::vector<int> folderSyncedAtStep;
+
     void countStep(XmlFile::SaveStep step)
     {
         ++stepsCounted;
         if (step == XmlFile::SaveStep::Renamed)
             renamedAtStep.push_back(stepsCounted);
+        if (step == XmlFile::SaveStep::FolderSynced)
+            folderSyncedAtStep.push_back(stepsCounted);
     }
 
     std::string slotPath(int slot) { return platform::PathResolver::resolve(GUISLWindow::slotFile(slot)); }
@@ -156,6 +160,11 @@ TEST_F(SaveKillOwnProcess, everySlotShouldHoldItsOldOrItsNewGameWhereverTheSavin
     saveNewGameIntoEverySlot();
     XmlFile::setSaveStepHook(nullptr);
     ASSERT_EQ(static_cast<size_t>(Slots), renamedAtStep.size());
+    // Each save puts the folder's new entry on the disk right after its rename, or a power cut could undo it.
+    std::vector<int> rightAfterRenames;
+    for (int step : renamedAtStep)
+        rightAfterRenames.push_back(step + 1);
+    EXPECT_EQ(rightAfterRenames, folderSyncedAtStep);
     ASSERT_GE(stepsCounted, KillPoints) << "too few points in a save to kill it at";
     for (int slot = 1; slot <= Slots; ++slot)
     {
