@@ -99,12 +99,14 @@ state_squads() { awk -v skip="${2:-}" '$1 == "squad" && $2 != skip { print $2, $
 # from the system menu and checks the file against the state, leaves for the main menu with the system menu's
 # Exit, loads slot 2 from there and checks that the battle comes back in the player's turn, without the deploy
 # panel, with no trigger fired by the load and its music played again. The main menu's Load button is $2.
-# Pictures: saved.png (the slot written), menu_left.png, loaded.png (the loading screen of the saved battle),
+# Pictures: save_window.png (the battle's save window, faded in), saved.png (the slot written), menu_left.png, loaded.png (the loading screen of the saved battle),
 # resumed.png.
 save_leave_and_load() {
   local turn=$1 load_button=$2 saves="$OUT/game/save" save music_before menu _ deadline
   open_system_menu
   click_until_changed $MENU_SAVE $SL_WINDOW sl_window.ppm
+  cp "$OUT/sl_window.ppm" "$OUT/save_window.ppm"
+  keep save_window
   pick_slot 2 "$saves/save2.xml"
   wait_settled 60 $MENU_BUTTONS saved.ppm
   keep saved
