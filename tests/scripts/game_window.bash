@@ -784,12 +784,28 @@ click_cell_checked() {
 #   top-left -x, bottom-right +x, top-right -y, bottom-left +y, top -x-y, bottom +x+y, left -x+y, right +x-y.
 # scroll_to_cell gives the edges short touches, reading after each which cell the window's middle (the look-at
 # point) shows, until it is the cell wanted; then VIEWS holds look-at points all over that cell.
+#
+# On a slow machine one frame with the pointer at the edge can be long enough to carry the camera past the cells
+# whose coordinates the walk has learnt: then the window's middle shows numbers it cannot read, and the edge
+# opposite to the last one touched brings the camera back, a touch at a time.
 scroll_to_cell() {
-  local want_x=$1 want_y=$2 at dx dy edge pause deadline=$((SECONDS + 300))
+  local want_x=$1 want_y=$2 at dx dy edge="" back="" pause unread=0 deadline=$((SECONDS + 300))
   while ((SECONDS < deadline)); do
     read -r -a at <<<"$(middle_cell)"
-    [ "${at[0]}" != "?" ] && [ "${at[1]}" != "?" ] ||
-      fail "scrolling lost the way: the window's middle shows a cell whose coordinates the walk has not learnt"
+    if [ "${at[0]}" = "?" ] || [ "${at[1]}" = "?" ]; then
+      if [ -z "$back" ]; then
+        # Not scrolled yet: the panel may have been caught changing; it is read again, a few times.
+        ((++unread < 3)) ||
+          fail "scrolling lost the way: the window's middle shows a cell whose coordinates the walk has not learnt"
+        sleep 1
+        continue
+      fi
+      echo "$TEST_NAME: scrolling went past the cells the walk can read; back from the edge at $edge" >&2
+      # shellcheck disable=SC2086
+      xdotool mousemove --window "$window" $back
+      xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((360 + POINTER_OFFSET))
+      continue
+    fi
     dx=$((want_x - at[0]))
     dy=$((want_y - at[1]))
     if ((dx == 0 && dy == 0)); then
@@ -800,6 +816,7 @@ scroll_to_cell() {
       -0) edge="5 5" ;; +0) edge="1275 715" ;; 0-) edge="1275 5" ;; 0+) edge="5 715" ;;
       --) edge="640 5" ;; ++) edge="640 715" ;; -+) edge="5 360" ;; +-) edge="1275 360" ;;
     esac
+    back=$(opposite_edge $edge)
     # Far off, the pointer rests at the edge a little; near, it only touches it, for a frame or none.
     pause=0
     ((dx * dx + dy * dy > 2)) && pause=0.1
@@ -812,6 +829,9 @@ scroll_to_cell() {
 }
 
 sign() { if (($1 < 0)); then echo -; elif (($1 > 0)); then echo +; else echo 0; fi; }
+
+# The point of the window's edge across from the edge point $1,$2 (the window is 1280 x 720).
+opposite_edge() { echo "$((1280 - $1)) $((720 - $2))"; }
 
 # ---- Orders ---------------------------------------------------------------------------------------------------
 # While an order plays its replay the turn panel's end-turn button is off, and it comes back when the player can
