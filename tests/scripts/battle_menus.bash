@@ -16,6 +16,10 @@ SL_YES="550 598"
 
 # The battlefield moves under the menus' veil: a window opening over it is seen by a plain change of the
 # region (far), and stands still once it covers it.
+# A window's fade takes one step a frame, about a hundred frames, and a battle on a small machine under load
+# draws only a few frames a second: on a run in a fresh system the save window was still fading in (its
+# buttons grey) a minute after it opened. The walks give its fades this long.
+MENU_FADE_SECONDS=300
 # Opens the system menu with Escape; a key the game dropped is pressed again.
 open_system_menu() {
   local _
@@ -24,7 +28,7 @@ open_system_menu() {
   for _ in 1 2 3 4 5 6; do
     xdotool key Escape
     if "$watch" until "$window" $SYSTEM_MENU "$OUT/before_menu.ppm" far 0.1 10 "$OUT/system_menu.ppm"; then
-      wait_settled 60 $MENU_BUTTONS system_menu.ppm
+      wait_settled $MENU_FADE_SECONDS $MENU_BUTTONS system_menu.ppm
       return 0
     fi
   done
@@ -41,7 +45,7 @@ click_until_changed() {
     click_at "$1" "$2"
     rest_hand
     if "$watch" until "$window" "$3" "$OUT/before_click.ppm" far 0.1 15 "$OUT/$4"; then
-      wait_settled 60 "$3" "$4"
+      wait_settled $MENU_FADE_SECONDS "$3" "$4"
       return 0
     fi
   done
@@ -108,7 +112,7 @@ save_leave_and_load() {
   cp "$OUT/sl_window.ppm" "$OUT/save_window.ppm"
   keep save_window
   pick_slot 2 "$saves/save2.xml"
-  wait_settled 60 $MENU_BUTTONS saved.ppm
+  wait_settled $MENU_FADE_SECONDS $MENU_BUTTONS saved.ppm
   keep saved
   save="$saves/save2.xml"
   [ "$(saved_value "$save" /GameData/StoryData/GameState)" = Battle ] || fail "the save does not hold a battle"
