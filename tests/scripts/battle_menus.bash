@@ -138,7 +138,10 @@ save_leave_and_load() {
   click_until_changed $load_button $SL_WINDOW sl_window.ppm
   pick_slot 2 ""
   look_for loaded 300 loaded classify_battle_entry || fail "the saved battle never loaded (last seen: ${seen:-nothing})"
-  for _ in 1 2 3 4 5 6; do
+  # The loading screen takes the click that goes on once the load window over it has faded out, which on a slow
+  # machine is long after the bar is full: until then the window's veil takes the clicks.
+  deadline=$((SECONDS + MENU_FADE_SECONDS))
+  while ((SECONDS < deadline)); do
     click_at 640 360
     rest_hand
     sleep 2
