@@ -788,10 +788,17 @@ click_cell_checked() {
 # On a slow machine one frame with the pointer at the edge can be long enough to carry the camera past the cells
 # whose coordinates the walk has learnt: then the window's middle shows numbers it cannot read, and the edge
 # opposite to the last one touched brings the camera back, a touch at a time.
+#
+# Such a frame also carries the camera a few cells at a touch, so that near the cell wanted it may only jump
+# from one side of it to the other. After three touches that moved it but brought it no closer, a middle within
+# two cells of the one wanted will do: VIEWS then holds look-at points over the cell the middle shows, from which
+# the cells around show as well (the cell locator places them for any look-at point).
 scroll_to_cell() {
   local want_x=$1 want_y=$2 at dx dy edge="" back="" pause unread=0 deadline=$((SECONDS + 300))
+  local distance last_distance=-1 last_at="" misses=0 path=""
   while ((SECONDS < deadline)); do
     read -r -a at <<<"$(middle_cell)"
+    path="$path ${at[0]},${at[1]}"
     if [ "${at[0]}" = "?" ] || [ "${at[1]}" = "?" ]; then
       if [ -z "$back" ]; then
         # Not scrolled yet: the panel may have been caught changing; it is read again, a few times.
@@ -812,6 +819,16 @@ scroll_to_cell() {
       look_into_cell "$want_x" "$want_y"
       return 0
     fi
+    distance=$((dx * dx + dy * dy))
+    # A touch the game saw no frame of moves nothing, and is no miss.
+    [ "${at[*]}" != "$last_at" ] && ((last_distance >= 0 && distance >= last_distance)) && ((++misses))
+    if ((misses >= 3 && dx * dx <= 4 && dy * dy <= 4)); then
+      echo "$TEST_NAME: scrolling stops at cell ${at[0]},${at[1]} beside $want_x,$want_y: a touch of the edge moves the camera past it (${path# })" >&2
+      look_into_cell "${at[0]}" "${at[1]}"
+      return 0
+    fi
+    last_distance=$distance
+    last_at="${at[*]}"
     case "$(sign $dx)$(sign $dy)" in
       -0) edge="5 5" ;; +0) edge="1275 715" ;; 0-) edge="1275 5" ;; 0+) edge="5 715" ;;
       --) edge="640 5" ;; ++) edge="640 715" ;; -+) edge="5 360" ;; +-) edge="1275 360" ;;
@@ -825,7 +842,7 @@ scroll_to_cell() {
     sleep $pause
     xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((360 + POINTER_OFFSET))
   done
-  fail "scrolling never brought cell $want_x,$want_y to the window's middle"
+  fail "scrolling never brought cell $want_x,$want_y to the window's middle (the last cells it showed:$(tail -c 400 <<<"$path"))"
 }
 
 sign() { if (($1 < 0)); then echo -; elif (($1 > 0)); then echo +; else echo 0; fi; }
