@@ -663,20 +663,24 @@ learn_numbers() {
   done
 }
 
-# The number field $1 shows once it has kept its text a while, "?" when the walk has not learnt its look.
+# The number field $1 shows once it has kept its text a while ($2 ms, half a second by default), "?" when the
+# walk has not learnt its look.
 field_number() {
   local found
-  found=$("$watch" read "$window" "${FIELDS[$1]}" 500 30 "$NUMBERS"/*.ppm) || fail "the field $1 never stood still"
+  found=$("$watch" read "$window" "${FIELDS[$1]}" "${2:-500}" 30 "$NUMBERS"/*.ppm) ||
+    fail "the field $1 never stood still"
   found=${found##*/}
   echo "${found%.ppm}" | sed 's/^none$/?/'
 }
 
 # "X Y" of the cell the terrain panel shows for the pointer, and of the selected squad in the squad panel.
-pointed_cell() { echo "$(field_number TerrainGridX) $(field_number TerrainGridY)"; }
-# The cell the window's middle shows: the one the camera looks into.
+pointed_cell() { echo "$(field_number TerrainGridX "${1:-}") $(field_number TerrainGridY "${1:-}")"; }
+# The cell the window's middle shows: the one the camera looks into. A game that draws a frame a second or less
+# (a battle on two busy cores) may show the cell of a camera still on its way for half a second: with $1 (ms) the
+# panel must keep its numbers that long.
 middle_cell() {
   point_at 640 360
-  pointed_cell
+  pointed_cell "${1:-}"
 }
 selected_cell() { echo "$(field_number SquadGridX) $(field_number SquadGridY)"; }
 
@@ -728,8 +732,8 @@ look_into_cell() {
 # cell: the terrain panel must come to show its coordinates. Tries the cell's place for each view of VIEWS in
 # turn; the view that worked becomes the likeliest. When none does, the camera is not where the walk thought
 # (a step of the plan took a turn the walk did not foresee): the cell the window's middle shows tells where it
-# looks, and the cell's places for look-at points all over that cell are tried. Needs the look of both
-# coordinates learnt.
+# looks, and the cell's places for look-at points all over that cell are tried; when it does not show from there,
+# the walk scrolls to it. Needs the look of both coordinates learnt.
 point_at_cell_checked() {
   local x=$1 y=$2 middle
   [ ${#VIEWS[@]} -gt 0 ] || set_views "$VIEW"
@@ -739,6 +743,11 @@ point_at_cell_checked() {
   if [ "${middle[0]}" != "?" ] && [ "${middle[1]}" != "?" ]; then
     echo "$TEST_NAME: the camera was not at ${VIEWS[0]}: the window's middle shows cell ${middle[*]}" >&2
     look_into_cell "${middle[0]}" "${middle[1]}"
+    point_from_views "$x" "$y" && return 0
+    # The camera went further than the cell shows from there (on a slow machine a touch of the edge can carry
+    # it a few cells): the edges bring the cell itself to the middle.
+    echo "$TEST_NAME: cell $x,$y does not show from cell ${middle[*]}: scrolling to it" >&2
+    scroll_to_cell "$x" "$y"
     point_from_views "$x" "$y" && return 0
   fi
   fail "no place in the window picked cell $x,$y (camera: ${VIEWS[*]})"
@@ -815,17 +824,19 @@ scroll_to_cell() {
     fi
     dx=$((want_x - at[0]))
     dy=$((want_y - at[1]))
-    if ((dx == 0 && dy == 0)); then
-      look_into_cell "$want_x" "$want_y"
-      return 0
-    fi
     distance=$((dx * dx + dy * dy))
     # A touch the game saw no frame of moves nothing, and is no miss.
     [ "${at[*]}" != "$last_at" ] && ((last_distance >= 0 && distance >= last_distance)) && ((++misses))
-    if ((misses >= 3 && dx * dx <= 4 && dy * dy <= 4)); then
-      echo "$TEST_NAME: scrolling stops at cell ${at[0]},${at[1]} beside $want_x,$want_y: a touch of the edge moves the camera past it (${path# })" >&2
-      look_into_cell "${at[0]}" "${at[1]}"
-      return 0
+    if ((distance == 0)) || ((misses >= 3 && dx * dx <= 4 && dy * dy <= 4)); then
+      # Where to stop is seen again after a wait longer than a slow frame: the camera may still be on its way.
+      if [ "$(middle_cell 2500)" = "${at[*]}" ]; then
+        ((distance == 0)) ||
+          echo "$TEST_NAME: scrolling stops at cell ${at[0]},${at[1]} beside $want_x,$want_y: a touch of the edge moves the camera past it (${path# })" >&2
+        look_into_cell "${at[0]}" "${at[1]}"
+        return 0
+      fi
+      last_at=""
+      continue
     fi
     last_distance=$distance
     last_at="${at[*]}"
