@@ -847,7 +847,7 @@ scroll_to_cell() {
     back=$(opposite_edge $edge)
     # Far off, the pointer rests at the edge a little; near, it only touches it, for a frame or none.
     pause=0
-    ((dx * dx + dy * dy > 2)) && pause=0.1
+    ((distance > 2)) && pause=0.1
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $edge
     sleep $pause
