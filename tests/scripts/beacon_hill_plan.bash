@@ -67,17 +67,9 @@ plan_deploy() {
   keep deployed
   # Turn 1 begins with Glen's orders: his cell and the western ramp's top.
   look_next_turn_at 10 7
-  local confirm
-  confirm=$(layout_widget DeployConfirm | cut -d' ' -f1,2)
-  for _ in 1 2 3 4 5 6; do
-    # shellcheck disable=SC2086
-    click_at $confirm
-    rest_hand
-    for _ in $(seq 1 50); do
-      [ -f "${STATE_PREFIX}$((STATE_SEEN + 1)).txt" ] && break 2
-      sleep 0.2
-    done
-  done
+  # shellcheck disable=SC2046
+  click_until_next_state $(layout_widget DeployConfirm | cut -d' ' -f1,2) ||
+    fail "the confirm button never ended the deployment"
   wait_for_state FinishDeploy 60
   plan_expect_cell Allen 12 8
   plan_expect_cell Lia 10 8
@@ -116,16 +108,19 @@ plan_squads_alive() {
 
 # ---- Orders ---------------------------------------------------------------------------------------------------
 
-# Selects squad $1 on cell $2,$3: the squad panel must come to show that cell.
+# Selects squad $1 on cell $2,$3: the squad panel must come to show that cell. Each try clicks where a frame drawn
+# after the pointer's motion showed the cell, and reads the squad panel in a frame drawn after the click; a try
+# that did not select looks for the cell again. Three such clicks on the squad that select nothing: the game does
+# not answer them.
 plan_select() {
   local _
   avoid_panels "${SELECTING[@]}"
   for _ in 1 2 3; do
     click_cell_checked "$2" "$3"
-    rest_hand
     [ "$(selected_cell)" = "$2 $3" ] && return 0
+    plan_say "the click on $1's cell $2,$3 did not select it (the squad panel shows $(selected_in selected.ppm)): looking again"
   done
-  fail "clicking $1's cell $2,$3 never selected it (the squad panel shows $(selected_cell))"
+  fail "clicking $1's cell $2,$3 never selected it (the squad panel shows $(selected_in selected.ppm))"
 }
 
 # Whether the command panel shows (its navy face at its four corners) in the picture OUT/$1.
@@ -148,27 +143,16 @@ plan_command() {
   local button place
   button=$(command_button "$1" "$2")
   [ -n "$button" ] || return 1
-  rest_hand
-  # The panel comes with the selection (the squad panel showed it), and stays away when the squad has no AP.
-  local deadline=$((SECONDS + 3)) shown=""
-  while ((SECONDS < deadline)); do
-    shot command.ppm
-    command_panel_shown command.ppm && shown=yes && break
-    sleep 0.2
-  done
-  [ -n "$shown" ] || return 1
+  # The panel comes with the selection, in the frame that answers its click, and stays away when the squad has no
+  # AP.
+  within_frames 3 command_panel_shown command.ppm || return 1
   place=$(layout_widget "$button" | cut -d' ' -f1,2)
   # shellcheck disable=SC2086
   click_at $place
-  rest_hand
-  deadline=$((SECONDS + 6))
-  while ((SECONDS < deadline)); do
-    shot command_after.ppm
-    command_panel_shown command_after.ppm || return 0
-    sleep 0.2
-  done
-  return 1
+  within_frames 5 command_panel_hidden command_after.ppm
 }
+
+command_panel_hidden() { ! command_panel_shown "$1"; }
 
 # Gives the selected squad $1 the order $2 on the squad at cell $3,$4 and waits for its replay; false when the
 # button did not answer. ORDER_END tells how the replay ended (see wait_order). With $5, a picture of the aim
@@ -180,7 +164,7 @@ plan_skill_on() {
   plan_picture "${5:-}"
   xdotool click 1
   rest_hand
-  wait_order || fail "$1's $2 on cell $3,$4 started no replay"
+  wait_order checked.ppm || fail "$1's $2 on cell $3,$4 started no replay"
 }
 
 # Keeps a picture of the window as $1.png, when a name is given.
@@ -205,7 +189,7 @@ plan_walk() {
   plan_picture "${4:-}"
   xdotool click 1
   rest_hand
-  wait_order || fail "$1's walk to $2,$3 started no replay"
+  wait_order checked.ppm || fail "$1's walk to $2,$3 started no replay"
 }
 
 # Answers the continue question: Yes ($1 = yes) or No, with the message box's buttons where MessageBox.layout
@@ -215,15 +199,12 @@ plan_answer() {
   [ "$1" = yes ] && x=550
   for _ in 1 2 3; do
     click_at $x 430
-    rest_hand
-    shot answered.ppm
-    window_dimmed answered.ppm || return 0
-    sleep 1
-    shot answered.ppm
-    window_dimmed answered.ppm || return 0
+    within_frames 3 window_clear answered.ppm && return 0
   done
   fail "the continue question took no answer"
 }
+
+window_clear() { ! window_dimmed "$1"; }
 
 # Turns the selected squad (standing on $1,$2) toward cell $3,$4 with a right click. It may face that way
 # already (its walk's last step went so): the facing is checked in the state at the turn's end
@@ -236,18 +217,8 @@ plan_turn_toward() {
 
 # Ends the player's turn with the end-turn button: the probe must write the turn's end.
 plan_end_turn() {
-  local _ next
-  for _ in 1 2 3 4 5 6; do
-    # shellcheck disable=SC2086
-    click_at $NEXT_TURN_BUTTON
-    rest_hand
-    next="${STATE_PREFIX}$((STATE_SEEN + 1)).txt"
-    for _ in $(seq 1 100); do
-      [ -f "$next" ] && return 0
-      sleep 0.2
-    done
-  done
-  fail "the end-turn button never ended the turn"
+  # shellcheck disable=SC2086
+  click_until_next_state $NEXT_TURN_BUTTON 20 || fail "the end-turn button never ended the turn"
 }
 
 # ---- Turns ----------------------------------------------------------------------------------------------------
@@ -287,7 +258,7 @@ plan_turn() {
 plan_turn_one() {
   plan_select GlenGuard 10 5
   plan_command GlenGuard WarCry || fail "Glen's war cry is not ready in turn 1"
-  wait_order || fail "Glen's war cry started no replay"
+  wait_order command.ppm || fail "Glen's war cry started no replay"
   plan_walk GlenGuard 9 7 glen_range
   [ "$ORDER_END" = done ] || fail "Glen's walk to the western ramp stopped on a question"
   look_after_walk_any_facing 9 7 0
@@ -309,9 +280,10 @@ plan_turn_one() {
   plan_walk Lia 13 8
   [ "$ORDER_END" = question ] || fail "Lia's walk past the grove was not interrupted"
   shot continue_question.ppm
+  cp "$OUT/continue_question.ppm" "$OUT/question.ppm"
   keep continue_question
   plan_answer yes
-  wait_order || fail "Lia's walk did not go on after the answer"
+  wait_order question.ppm || fail "Lia's walk did not go on after the answer"
   look_at_cell 13 8
   [ "$(selected_cell)" = "13 8" ] || fail "Lia's walk ended on $(selected_cell), not 13,8"
   # The grove's column, seen from here.
@@ -360,23 +332,34 @@ plan_turn_two() {
 
 # Lia heals the squad on cell $1,$2, walking next to it first. A walk that the rules stop on the way uses no
 # skill: a squad that comes into view asks the continue question, answered No; a squad in the way leaves the
-# target out of reach, so the click does nothing and a right click takes the order back. False
-# when no replay played (the camera stayed where it was).
+# target out of reach, so the click does nothing and a right click takes the order back. False when no replay
+# played (the camera stayed where it was).
+#
+# Neither passes on a misclick: each click lands where a frame drawn after the pointer's motion showed the target
+# cell (click_cell_checked), the question can only come from a walk that click began, and a click is taken for
+# the game's refusal only when a second one, aimed afresh, gives no order either and Lia is then seen to hold
+# her AP (the command panel is offered to her again once the aim is taken back).
 plan_heal() {
   plan_command Lia Heal || fail "Lia cannot heal"
   avoid_panels "${AIMING_AT_SQUAD[@]}"
-  click_cell_checked "$1" "$2"
-  rest_hand
-  if ! wait_order; then
-    plan_say "Lia's way to the squad on $1,$2 is blocked: no heal"
-    click_cell_checked "$1" "$2" 3
+  local try
+  for try in 1 2; do
+    click_cell_checked "$1" "$2"
     rest_hand
-    return 1
-  fi
-  if [ "$ORDER_END" = question ]; then
-    plan_say "Lia's walk toward $1,$2 was interrupted: no heal"
-    plan_answer no
-  fi
+    if wait_order checked.ppm; then
+      if [ "$ORDER_END" = question ]; then
+        plan_say "Lia's walk toward $1,$2 was interrupted: no heal"
+        plan_answer no
+      fi
+      return 0
+    fi
+    ((try == 2)) || plan_say "Lia's heal on the squad on $1,$2 gave no order: aiming again"
+  done
+  click_cell_checked "$1" "$2" 3
+  within_frames 3 command_panel_shown command.ppm ||
+    fail "Lia's heal on $1,$2 played nothing, and the command panel did not come back to her after it was taken back"
+  plan_say "Lia's way to the squad on $1,$2 is blocked: no heal"
+  return 1
 }
 
 # Glen gives his war cry when it has cooled down (the turn dump's cool-down), whatever else is selected.
@@ -385,7 +368,7 @@ plan_war_cry_if_ready() {
   [ "$(squad_field GlenGuard dead)" = 0 ] || return 0
   plan_select GlenGuard "$(squad_field GlenGuard x)" "$(squad_field GlenGuard y)"
   plan_command GlenGuard WarCry || fail "Glen's war cry did not answer though it has cooled down"
-  wait_order || fail "Glen's war cry started no replay"
+  wait_order command.ppm || fail "Glen's war cry started no replay"
 }
 
 # The later turns: the war cry when ready, then every squad alive braces where it stands.

@@ -28,6 +28,11 @@
 #   hand_ready                   puts the pointer into the game's window (after find_game_window)
 #   click_at X Y                 moves the pointer to X,Y of the game's window in a few steps, as a hand
 #                                does, and clicks the left button
+#   point_and_see X Y PICTURE    moves the pointer to X,Y and waits for a frame the game drew after that motion
+#                                (it shows the game's own pointer there), kept as OUT/PICTURE: what the panels
+#                                show in it answers the pointer's place, not a place on its way
+#   frame_after_input PICTURE    a frame drawn after every input sent so far, kept as OUT/PICTURE (the pointer
+#                                steps aside from where the hand stands and back, and is seen there)
 #   park_hand                    moves the pointer to a spot of the window that no test looks at and no click
 #                                reaches, so that pictures taken before and after a step compare alike
 #
@@ -41,8 +46,9 @@
 #                                waits until REGION of the window has not changed for MILLISECONDS (1500 by
 #                                default: a fade or typing is over) and keeps that picture as OUT/PICTURE
 #   wait_changed SECONDS BEFORE REGION PICTURE
-#                                after an input: false when REGION of the window has not begun to change from
-#                                the picture OUT/BEFORE within 15 seconds (the input was dropped); otherwise
+#                                after an input (the hand parked or rested since): false when REGION of the
+#                                window has not begun to change from the picture OUT/BEFORE within ten frames
+#                                drawn after it and 15 seconds (the input was dropped); otherwise
 #                                waits up to SECONDS until the region stands still, keeps that picture as
 #                                OUT/PICTURE and checks that it plainly differs from BEFORE
 #   wait_back SECONDS BEFORE REGION PICTURE
@@ -85,6 +91,12 @@ GAME_WINDOW_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # real one: the hand aims 6 pixels further.
 POINTER_OFFSET=6
 
+# Left Ctrl held runs a chapter through at a character a frame: a skip is given as long as it takes while the dialog
+# box moves, and fails once it has stood still for SKIP_STILL_SECONDS (the walks press the key again after ten
+# still seconds, since a screen still fading drops it) or the whole skip took SKIP_SECONDS.
+SKIP_STILL_SECONDS=300
+SKIP_SECONDS=3600
+
 on_own_display() {
   if [ -z "${KESTRION_OWN_DISPLAY:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "$(basename "$1"): needs xvfb-run" >&2; exit 1; }
@@ -124,6 +136,8 @@ fail() {
   done
   [ -f "$OUT/stderr.txt" ] && sed 's/^/  game stderr: /' "$OUT/stderr.txt" >&2
   [ -f "$OUT/game/bin/log.txt" ] && grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | grep -v "_EXTENSIONS =" | head -20 | sed 's/^/  game log: /' >&2
+  # A failure inside a command substitution ends the walk, not only the subshell that reads its output.
+  [ "$BASHPID" = "$$" ] || kill -TERM $$ 2>/dev/null
   exit 1
 }
 
@@ -232,12 +246,24 @@ wait_settled() {
 
 wait_changed() {
   local before=$2 region=$3 picture=$4
-  "$watch" until "$window" "$region" "$OUT/$before" far 0.002 15 "$OUT/$picture" || return 1
+  changes_after_input "$before" "$region" 0.002 "$picture" 15 || return 1
   wait_settled "$1" "$region" "$picture"
   below "$(difference "$before" "$picture" "$region")" 0.02 &&
     fail "$picture: the window moved a little and came back to what it showed before"
   return 0
 }
+
+# changes_after_input BEFORE REGION LIMIT PICTURE [SECONDS]
+# Whether REGION of the window comes to differ by more than LIMIT from the picture OUT/BEFORE in one of ten frames
+# drawn after the inputs sent so far or within SECONDS (see frames_after_input); keeps that picture as
+# OUT/PICTURE.
+changes_after_input() {
+  CHANGED_FROM=$1
+  CHANGED_REGION=$2
+  CHANGED_LIMIT=$3
+  frames_after_input 10 region_changed "$4" "${5:-0}"
+}
+region_changed() { ! below "$(difference "$CHANGED_FROM" "$1" "$CHANGED_REGION")" "$CHANGED_LIMIT"; }
 
 wait_back() {
   local before=$2 region=$3 picture=$4
@@ -401,10 +427,17 @@ reach_deployment() {
   local _
   for _ in 1 2 3 4 5 6; do
     click_at 640 360
-    look_for deploy 20 deploy classify_battle_entry && return 0
+    rest_hand
+    # Clicked again only while frames drawn after the click still show the full bar: a click on the field that
+    # follows would be one in the deployment.
+    if frames_after_input 10 left_loaded_screen leaving_loaded.ppm 20; then
+      look_for deploy 300 deploy classify_battle_entry && return 0
+      break
+    fi
   done
   fail "clicking the loaded battle never brought deployment (last seen: ${seen:-nothing})"
 }
+left_loaded_screen() { [ "$(classify_battle_entry "$1")" != loaded ]; }
 
 # The cell locator (tests/scripts/cell_locator.cpp, built by the test build; KESTRION_CELL_LOCATOR names it)
 # run on the battle's map in the run's game folder.
@@ -557,7 +590,98 @@ click_cell() {
 
 # Over the battlefield near the top middle of the window: below the edge where the camera scrolls, above the
 # panels, and away from the middle of the window, where the cells a walk clicks usually show.
-rest_hand() { point_at 640 40; }
+REST_SPOT="640 40"
+# shellcheck disable=SC2086
+rest_hand() { point_at $REST_SPOT; }
+
+# ---- Frames drawn after an input -----------------------------------------------------------------------------
+# The game draws its own pointer ("arrow" of MyGUI_Pointers.xml, painted into the skin atlas) where its last
+# capture of the input put it, and in the same frame answers that capture: the terrain panel shows the cell picked
+# under the pointer, a click has selected or ordered. So a picture that shows the pointer where the hand went is
+# a frame drawn after the hand's last motion and after every input sent before it. Without that proof a panel
+# may be read from a frame drawn between two steps of the hand's motion: on a slow machine the campaign walk read
+# its cell in the terrain panel while the pointer was still on its way, and clicked the cell beside it.
+
+# The pointer's picture as the game draws it (OUT/pointer.pam, with its alpha) and its hot spot, POINTER_POINT.
+pointer_sprite() {
+  [ -z "${POINTER_SPRITE:-}" ] || return 0
+  local gui="$GAME_DIR/media/gui" frame size
+  frame=$(awk '/"Kestrion.PointerImage.arrow"/ { found = 1 }
+    found && /<Group / { match($0, /size="[0-9 ]*"/); size = substr($0, RSTART + 6, RLENGTH - 7) }
+    found && /<Frame / { match($0, /point="[0-9 ]*"/); print substr($0, RSTART + 7, RLENGTH - 8), size; exit }' \
+    "$gui/skins/Kestrion_PointerImages.xml")
+  read -r -a size <<<"$frame"
+  [ ${#size[@]} -eq 4 ] || fail "the skin atlas has no arrow pointer"
+  read -r -a POINTER_POINT <<<"$(awk '/name="arrow"/ { found = 1 }
+    found && /key="Point"/ { match($0, /value="[0-9 ]*"/); print substr($0, RSTART + 7, RLENGTH - 8); exit }' \
+    "$gui/MyGUI_Pointers.xml")"
+  [ ${#POINTER_POINT[@]} -eq 2 ] || fail "MyGUI_Pointers.xml gives the arrow no point"
+  convert "$gui/skins/Kestrion_Skins.png" -crop "${size[2]}x${size[3]}+${size[0]}+${size[1]}" +repage \
+    -alpha on "pam:$OUT/pointer.pam" || fail "cannot cut the pointer out of the skin atlas"
+  POINTER_SPRITE="$OUT/pointer.pam"
+}
+
+# Waits until the window shows the game's pointer at X,Y (up to $4 seconds, ten minutes by default: only a stuck
+# game takes so long to draw a frame) and keeps that picture as OUT/$3; false when it did not come.
+pointer_seen_at() {
+  pointer_sprite
+  "$watch" pointer "$window" "$POINTER_SPRITE" $(($1 - POINTER_POINT[0])) $(($2 - POINTER_POINT[1])) "${4:-600}" \
+    "$OUT/$3"
+}
+
+# Where the game's pointer goes for where the hand is now.
+hand_place() {
+  local x y
+  read -r x y <<<"$(xdotool getmouselocation | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p')"
+  echo "$((x - POINTER_OFFSET)) $((y - POINTER_OFFSET))"
+}
+
+# The game picks what is under the pointer when it takes a motion: a pointer already standing at X,Y (seen at
+# its place long ago, perhaps under another camera) first goes a little aside.
+point_and_see() {
+  if [ "$(hand_place)" = "$1 $2" ]; then
+    point_at $(($1 + 9)) "$2"
+    pointer_seen_at $(($1 + 9)) "$2" "$3" || return 1
+  fi
+  point_at "$1" "$2"
+  pointer_seen_at "$1" "$2" "$3"
+}
+
+frame_after_input() {
+  local spot
+  spot=$(hand_place)
+  # shellcheck disable=SC2086
+  point_and_see $spot "$1" || fail "the game drew no frame with its pointer at $spot"
+}
+
+# frames_after_input FRAMES CHECK PICTURE [SECONDS]
+# Whether CHECK PICTURE (a function given a picture's name) comes true in a frame drawn after the inputs sent so
+# far, kept as OUT/PICTURE. False only once FRAMES frames drawn after them (seen with the pointer where the hand
+# stands, which steps aside and back for each) and SECONDS (none by default) have gone by without it. A busy
+# machine makes the frames slow, not fewer: what the game does within a few frames of an input it does in them,
+# however long they take. So an input that the game dropped (a screen still fading in) is found out, and can be
+# given again, no sooner on a quick machine than before, and never while its effect is merely late.
+frames_after_input() {
+  local frames=$1 check=$2 picture=$3 deadline=$((SECONDS + ${4:-0})) spot _
+  spot=$(hand_place)
+  for _ in $(seq 1 "$frames"); do
+    # shellcheck disable=SC2086
+    point_and_see $spot "$picture" || fail "the game drew no frame with its pointer at $spot"
+    "$check" "$picture" && return 0
+  done
+  while ((SECONDS < deadline)); do
+    sleep 0.2
+    shot "$picture"
+    "$check" "$picture" && return 0
+  done
+  return 1
+}
+
+# The same in a battle, from the rest spot.
+within_frames() {
+  rest_hand
+  frames_after_input "$@"
+}
 
 # Waits up to $2 seconds for the next state the probe wrote at event $1 (those of other events written
 # before it are passed over); keeps it as $STATE (OUT/state_N_EVENT.txt). After a TurnStart, the camera looks
@@ -585,6 +709,21 @@ wait_for_state() {
   done
   fail "the battle's state at $event never came (last state read: ${STATE:-none})"
 }
+
+# Clicks at $1 $2 until the probe writes its next state (a button whose click ends a stage of the battle: the
+# deploy panel's confirm, the end-turn button): a click is given again only when ten frames drawn after it and
+# $3 seconds (10 by default) went by without that state, so that a late one is never taken for a dropped one.
+click_until_next_state() {
+  local _
+  NEXT_STATE="${STATE_PREFIX}$((STATE_SEEN + 1)).txt"
+  for _ in 1 2 3 4 5 6; do
+    click_at "$1" "$2"
+    rest_hand
+    frames_after_input 10 next_state_written next_state.ppm "${3:-10}" && return 0
+  done
+  return 1
+}
+next_state_written() { [ -f "$NEXT_STATE" ]; }
 
 # The rest of the line KEY in $STATE ("Ture", "CurTeam", "camera", "GameState", ...).
 state_value() { sed -n "s/^$1 //p" "$STATE"; }
@@ -617,7 +756,7 @@ turn_dump_value() {
 # The terrain panel shows the coordinates of the cell under the game's pointer ("TerrainGridX", "TerrainGridY"),
 # the squad panel those of the selected squad ("SquadGridX", "SquadGridY"): all four in the same font, left
 # aligned. While the walk knows the camera it learns how each number looks there (learn_numbers); afterwards it
-# reads which cell the pointer picks (pointed_cell) or where the selected squad stands (selected_cell), and makes
+# reads which cell the pointer picks (cell_at) or where the selected squad stands (selected_cell), and makes
 # sure that the pointer picks the cell it means before it clicks (click_cell_checked), whatever small doubt it
 # has about the camera (VIEWS).
 
@@ -642,47 +781,51 @@ NUMBER_CHANGE=0.05
 # are seen to change.
 learn_numbers() {
   [ ${#FIELDS[@]} -gt 0 ] || number_fields
-  local first=yes field
+  local first=yes field where
   while [ $# -ge 2 ]; do
-    point_at_cell "$1" "$2"
+    read -r -a where <<<"$(clear_point "$1" "$2")"
+    point_and_see "${where[2]}" "${where[3]}" learnt.ppm || fail "the game's pointer never showed on cell $1,$2"
     if [ -z "$first" ]; then
       for field in TerrainGridX TerrainGridY; do
-        "$watch" until "$window" "${FIELDS[$field]}" "$OUT/learnt.ppm" far $NUMBER_CHANGE 15 "$OUT/learning.ppm" ||
+        below "$(difference learnt_before.ppm learnt.ppm "${FIELDS[$field]}")" $NUMBER_CHANGE &&
           fail "the terrain panel did not follow the pointer to cell $1,$2"
       done
     fi
-    for field in TerrainGridX TerrainGridY; do
-      "$watch" read "$window" "${FIELDS[$field]}" "$([ -n "$first" ] && echo 1500 || echo 500)" 30 >/dev/null ||
-        fail "the terrain panel never stood still"
-    done
-    shot learnt.ppm
     [ -f "$NUMBERS/$1.ppm" ] || "$watch" cut "$OUT/learnt.ppm" "${FIELDS[TerrainGridX]}" "$NUMBERS/$1.ppm"
     [ -f "$NUMBERS/$2.ppm" ] || "$watch" cut "$OUT/learnt.ppm" "${FIELDS[TerrainGridY]}" "$NUMBERS/$2.ppm"
+    mv "$OUT/learnt.ppm" "$OUT/learnt_before.ppm"
     first=""
     shift 2
   done
 }
 
-# The number field $1 shows once it has kept its text a while ($2 ms, half a second by default), "?" when the
-# walk has not learnt its look.
-field_number() {
+# The number that field $2 shows in the picture OUT/$1, "?" when the walk has not learnt its look.
+number_in() {
   local found
-  found=$("$watch" read "$window" "${FIELDS[$1]}" "${2:-500}" 30 "$NUMBERS"/*.ppm) ||
-    fail "the field $1 never stood still"
+  found=$("$watch" match "$OUT/$1" "${FIELDS[$2]}" "$NUMBERS"/*.ppm) || fail "cannot read the field $2 in $1"
   found=${found##*/}
   echo "${found%.ppm}" | sed 's/^none$/?/'
 }
 
-# "X Y" of the cell the terrain panel shows for the pointer, and of the selected squad in the squad panel.
-pointed_cell() { echo "$(field_number TerrainGridX "${1:-}") $(field_number TerrainGridY "${1:-}")"; }
-# The cell the window's middle shows: the one the camera looks into. A game that draws a frame a second or less
-# (a battle on two busy cores) may show the cell of a camera still on its way for half a second: with $1 (ms) the
-# panel must keep its numbers that long.
-middle_cell() {
-  point_at 640 360
-  pointed_cell "${1:-}"
+# "X Y" of the cell the terrain panel shows in the picture OUT/$1, and of the selected squad in the squad panel.
+cell_in() { echo "$(number_in "$1" TerrainGridX) $(number_in "$1" TerrainGridY)"; }
+selected_in() { echo "$(number_in "$1" SquadGridX) $(number_in "$1" SquadGridY)"; }
+
+# "X Y" of the cell the game picks at the window's point $1,$2 (after the pointer went there).
+cell_at() {
+  point_and_see "$1" "$2" picked.ppm || fail "the game's pointer never showed at $1,$2"
+  cell_in picked.ppm
 }
-selected_cell() { echo "$(field_number SquadGridX) $(field_number SquadGridY)"; }
+
+# The cell the window's middle shows: the one the camera looks into.
+middle_cell() { cell_at 640 360; }
+
+# Where the selected squad stands, as a frame drawn after every input so far shows it.
+selected_cell() {
+  rest_hand
+  frame_after_input selected.ppm
+  selected_in selected.ppm
+}
 
 # The camera may be in one of several places: VIEWS lists them as the cell locator takes a view ("cell X Y",
 # "leader X Y DIRECTION FORMATION", "at WX WZ"), likeliest first; VIEW is the likeliest. look_at_cell and
@@ -753,17 +896,18 @@ point_at_cell_checked() {
   fail "no place in the window picked cell $x,$y (camera: ${VIEWS[*]})"
 }
 
-# The trials of point_at_cell_checked for the views of VIEWS; false when none picked cell $1,$2.
+# The trials of point_at_cell_checked for the views of VIEWS; false when none picked cell $1,$2. Each place is
+# judged by a frame drawn after the pointer got there (point_and_see), so the click that follows lands where
+# the terrain panel was seen to show the cell.
 point_from_views() {
-  local x=$1 y=$2 view where tried="" point
-  # A panel that shows the cell already could not tell whether the pointer's new place picks it too.
-  if [ "$(pointed_cell)" = "$x $y" ]; then
-    for point in "640 40" "150 250" "1130 250" "640 420"; do
-      # shellcheck disable=SC2086
-      point_at $point
-      [ "$(pointed_cell)" != "$x $y" ] && break
-    done
-  fi
+  local x=$1 y=$2 view where tried="" point aside=""
+  # A place off the map picks nothing and leaves the panel showing the cell picked before: first a place where the
+  # panel is seen to show another cell.
+  for point in "640 40" "150 250" "1130 250" "640 420"; do
+    # shellcheck disable=SC2086
+    [ "$(cell_at $point)" != "$x $y" ] && aside=yes && break
+  done
+  [ -n "$aside" ] || fail "no place of the window picks a cell other than $x,$y"
   for view in "${VIEWS[@]}"; do
     # shellcheck disable=SC2046
     read -r -a where <<<"$(cell_locator_avoiding $(avoided_areas) -- $view "$x" "$y")"
@@ -772,9 +916,8 @@ point_from_views() {
     point=$((where[2] / 8))_$((where[3] / 8))
     [[ " $tried " == *" $point "* ]] && continue
     tried+=" $point"
-    point_at "${where[2]}" "${where[3]}"
-    if "$watch" until-match "$window" 4 "$OUT/checked.ppm" "${FIELDS[TerrainGridX]}" "$NUMBERS/$x.ppm" \
-      "${FIELDS[TerrainGridY]}" "$NUMBERS/$y.ppm"; then
+    if [ "$(cell_at "${where[2]}" "${where[3]}")" = "$x $y" ]; then
+      cp "$OUT/picked.ppm" "$OUT/checked.ppm"
       prefer_view "$view"
       return 0
     fi
@@ -828,8 +971,8 @@ scroll_to_cell() {
     # A touch the game saw no frame of moves nothing, and is no miss.
     [ "${at[*]}" != "$last_at" ] && ((last_distance >= 0 && distance >= last_distance)) && ((++misses))
     if ((distance == 0)) || ((misses >= 3 && dx * dx <= 4 && dy * dy <= 4)); then
-      # Where to stop is seen again after a wait longer than a slow frame: the camera may still be on its way.
-      if [ "$(middle_cell 2500)" = "${at[*]}" ]; then
+      # Where to stop is seen once more, from a motion of its own: the camera must have come to rest there.
+      if [ "$(middle_cell)" = "${at[*]}" ]; then
         ((distance == 0)) ||
           echo "$TEST_NAME: scrolling stops at cell ${at[0]},${at[1]} beside $want_x,$want_y: a touch of the edge moves the camera past it (${path# })" >&2
         look_into_cell "${at[0]}" "${at[1]}"
@@ -871,6 +1014,8 @@ remember_turn_panel() {
   read -r -a box <<<"$(layout_widget NextTurnButton)"
   NEXT_TURN_BUTTON="${box[0]} ${box[1]}"
   NEXT_TURN_REGION="${box[4]}x${box[5]}+${box[2]}+${box[3]}"
+  read -r -a box <<<"$(layout_widget SquadAp)"
+  SQUAD_AP_REGION="${box[4]}x${box[5]}+${box[2]}+${box[3]}"
   read -r -a box <<<"$(layout_window GameState)"
   # The faction's line of the panel, left of the button: the same all through the player's turn.
   TURN_LABEL_REGION="190x30+10+$((box[1] + 48))"
@@ -887,16 +1032,23 @@ TURN_PANEL_STILL=0.004
 # Whether the window shows the player's turn panel with its button on (no replay, no question), and whether a box
 # dims the window (a question, the system menu), in the picture OUT/$1.
 turn_panel_ready() { below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.03; }
+order_shows() {
+  ! below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.05 ||
+    ! below "$(difference "$ORDER_BEFORE" "$1" "$SQUAD_AP_REGION")" $NUMBER_CHANGE
+}
 window_dimmed() { ! below "$(difference turn_panel.ppm "$1" "$TURN_LABEL_REGION")" 0.1; }
 
-# After a click that gives an order with a replay: waits until the replay has begun (the end-turn button goes
-# off, or a box dims the window) within 15 seconds (false when nothing began: the click gave no order), then
-# until it is over, up to $1 seconds (300 by default). Sets ORDER_END to "done", or to "question" when the
-# order stopped on a question. The picture of that moment is OUT/order.ppm.
+# After a click that gives an order with a replay: waits until the order shows within ten frames drawn after the
+# click (false when it does not: the click gave no order), then until its replay is over, up to $2 seconds (300
+# by default). The order shows by its replay (the end-turn button goes off, or a box dims the window) or, once a
+# short replay is over already, by the AP it took: the squad panel's AP differs from the picture OUT/$1, a frame
+# seen before the click. Sets ORDER_END to "done", or to "question" when the order stopped on a question. The
+# picture of that moment is OUT/order.ppm.
 wait_order() {
   local deadline
-  "$watch" until "$window" "$NEXT_TURN_REGION" "$OUT/turn_panel.ppm" far 0.05 15 "$OUT/order.ppm" || return 1
-  deadline=$((SECONDS + ${1:-300}))
+  ORDER_BEFORE=$1
+  within_frames 10 order_shows order.ppm || return 1
+  deadline=$((SECONDS + ${2:-300}))
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while an order played"
     shot order.ppm

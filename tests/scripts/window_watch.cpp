@@ -30,10 +30,20 @@
 //   window_watch until-match <id> <seconds> <picture> <region> <reference> [<region> <reference>]...
 //                                         waits until each region matches its small reference; writes the last
 //                                         picture
+//   window_watch pointer <id> <pointer> <x> <y> <seconds> <picture>
+//                                         waits until the window shows the game's pointer, the picture <pointer>
+//                                         (a PAM file with its alpha), with its top left corner at x,y; writes
+//                                         that picture. The game draws its pointer where its last capture of
+//                                         the input put it, so this is a frame drawn after the pointer got
+//                                         there: what the picture shows answers that motion
+//   window_watch match <picture> <region> <reference>...
+//                                         prints the small reference (made by cut) that the region of the
+//                                         picture matches best, or "none" when it matches none
 // Exit status 0 on success, 1 when a wait ran out (or the window is gone), 2 on a usage or display error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -79,16 +89,23 @@ namespace
         return region;
     }
 
-    bool read(Display* display, Window window, Picture& picture)
+    /// Reads the part of the window from x,y of at most width x height (all of it by default), clipped to the
+    /// window.
+    bool read(Display* display, Window window, Picture& picture, int x = 0, int y = 0, int width = -1, int height = -1)
     {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, window, &attributes))
             return false;
-        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        x = std::max(0, std::min(x, attributes.width - 1));
+        y = std::max(0, std::min(y, attributes.height - 1));
+        width = width < 0 ? attributes.width - x : std::min(width, attributes.width - x);
+        height = height < 0 ? attributes.height - y : std::min(height, attributes.height - y);
+        XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
         if (image == nullptr)
             return false;
-        picture.width = attributes.width;
-        picture.height = attributes.height;
+        picture.width = width;
+        picture.height = height;
         picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
         const auto shiftOf = [](unsigned long mask) {
             int shift = 0;
@@ -119,11 +136,17 @@ namespace
         return true;
     }
 
+    FILE* openFile(const char* path, const char* mode)
+    {
+        FILE* file = std::fopen(path, mode);
+        if (file == nullptr)
+            usage((std::string(mode[0] == 'w' ? "cannot write " : "cannot read ") + path).c_str());
+        return file;
+    }
+
     void save(const Picture& picture, const char* path)
     {
-        FILE* file = std::fopen(path, "wb");
-        if (file == nullptr)
-            usage((std::string("cannot write ") + path).c_str());
+        FILE* file = openFile(path, "wb");
         std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
         std::fwrite(picture.rgb.data(), 1, picture.rgb.size(), file);
         std::fclose(file);
@@ -131,9 +154,7 @@ namespace
 
     Picture load(const char* path)
     {
-        FILE* file = std::fopen(path, "rb");
-        if (file == nullptr)
-            usage((std::string("cannot read ") + path).c_str());
+        FILE* file = openFile(path, "rb");
         Picture picture;
         int maximum = 0;
         if (std::fscanf(file, "P6 %d %d %d", &picture.width, &picture.height, &maximum) != 3 || maximum != 255 ||
@@ -144,6 +165,61 @@ namespace
             usage((std::string("short PPM picture: ") + path).c_str());
         std::fclose(file);
         return picture;
+    }
+
+    /// A picture with its alpha, as ImageMagick writes a PAM file of type RGB_ALPHA.
+    struct Sprite
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgba;
+    };
+
+    Sprite loadSprite(const char* path)
+    {
+        FILE* file = openFile(path, "rb");
+        Sprite sprite;
+        int depth = 0;
+        int maximum = 0;
+        char line[128];
+        if (std::fgets(line, sizeof line, file) == nullptr || std::strncmp(line, "P7", 2) != 0)
+            usage((std::string("not a PAM picture: ") + path).c_str());
+        while (std::fgets(line, sizeof line, file) != nullptr && std::strncmp(line, "ENDHDR", 6) != 0)
+        {
+            std::sscanf(line, "WIDTH %d", &sprite.width);
+            std::sscanf(line, "HEIGHT %d", &sprite.height);
+            std::sscanf(line, "DEPTH %d", &depth);
+            std::sscanf(line, "MAXVAL %d", &maximum);
+        }
+        if (sprite.width <= 0 || sprite.height <= 0 || depth != 4 || maximum != 255)
+            usage((std::string("not an 8-bit RGB_ALPHA PAM picture: ") + path).c_str());
+        sprite.rgba.resize(static_cast<size_t>(sprite.width) * sprite.height * 4);
+        if (std::fread(sprite.rgba.data(), 1, sprite.rgba.size(), file) != sprite.rgba.size())
+            usage((std::string("short PAM picture: ") + path).c_str());
+        std::fclose(file);
+        return sprite;
+    }
+
+    /// Whether the picture shows the sprite's opaque pixels with its top left corner at x,y (the picture may be
+    /// the window's part from ox,oy). The game draws them as they are; a few may differ by the driver's rounding.
+    bool showsSprite(const Picture& picture, int ox, int oy, const Sprite& sprite, int x, int y)
+    {
+        int opaque = 0;
+        int alike = 0;
+        for (int j = 0; j < sprite.height; ++j)
+            for (int i = 0; i < sprite.width; ++i)
+            {
+                const unsigned char* s = &sprite.rgba[(static_cast<size_t>(j) * sprite.width + i) * 4];
+                const int px = x + i - ox;
+                const int py = y + j - oy;
+                if (s[3] != 255 || px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+                    continue;
+                ++opaque;
+                const unsigned char* p = picture.at(px, py);
+                if (std::abs(p[0] - s[0]) <= 24 && std::abs(p[1] - s[1]) <= 24 && std::abs(p[2] - s[2]) <= 24)
+                    ++alike;
+            }
+        return opaque >= 16 && alike * 10 >= opaque * 9;
     }
 
     double distance(const Picture& a, const Picture& b, const Area& region)
@@ -230,6 +306,23 @@ namespace
         return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : (aa == bb ? 1.0 : 0.0);
     }
 
+    int matchBest(const Picture& picture, const Area& region, char** references, int count)
+    {
+        int best = -1;
+        double bestDistance = MatchLimit;
+        for (int i = 0; i < count; ++i)
+        {
+            const double d = distanceTo(picture, region, load(references[i]));
+            if (d < bestDistance)
+            {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        std::printf("%s\n", best < 0 ? "none" : references[best]);
+        return 0;
+    }
+
     using Clock = std::chrono::steady_clock;
 
     // A region that changes by less than this between two looks stands still: one fade step of a screen or
@@ -292,9 +385,6 @@ namespace
     int watchRead(Display* display, Window window, const char* regionText, long milliseconds, long seconds,
                   char** references, int count)
     {
-        std::vector<Picture> smalls;
-        for (int i = 0; i < count; ++i)
-            smalls.push_back(load(references[i]));
         Picture last;
         if (!read(display, window, last))
             return 1;
@@ -320,19 +410,7 @@ namespace
         }
         if (!still)
             return 1;
-        int best = -1;
-        double bestDistance = MatchLimit;
-        for (int i = 0; i < count; ++i)
-        {
-            const double d = distanceTo(last, region, smalls[static_cast<size_t>(i)]);
-            if (d < bestDistance)
-            {
-                best = i;
-                bestDistance = d;
-            }
-        }
-        std::printf("%s\n", best < 0 ? "none" : references[best]);
-        return 0;
+        return matchBest(last, region, references, count);
     }
 
     int watchUntilMatch(Display* display, Window window, long seconds, const char* out, char** pairs, int count)
@@ -362,13 +440,47 @@ namespace
         return 1;
     }
 
+    int watchPointer(Display* display, Window window, const char* spritePath, int x, int y, long seconds, const char* out)
+    {
+        const Sprite sprite = loadSprite(spritePath);
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        // Only the pointer's own square is read while waiting: looking often costs the game little.
+        const int left = std::max(0, x);
+        const int top = std::max(0, y);
+        while (true)
+        {
+            Picture part;
+            if (!read(display, window, part, left, top, sprite.width, sprite.height))
+                return 1;
+            if (showsSprite(part, left, top, sprite, x, y))
+            {
+                // The whole window is read after the square: a frame as new, or newer, with the pointer unmoved.
+                Picture now;
+                if (!read(display, window, now))
+                    return 1;
+                if (showsSprite(now, 0, 0, sprite, x, y))
+                {
+                    save(now, out);
+                    return 0;
+                }
+            }
+            if (Clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Picture now;
+        if (read(display, window, now))
+            save(now, out);
+        return 1;
+    }
+
     int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 }
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        usage("usage: shot|still|until|read|until-match|distance|likeness|pixel|cut ... (see the source)");
+        usage("usage: shot|still|until|read|until-match|pointer|match|distance|likeness|pixel|cut ... (see the source)");
     const std::string command = argv[1];
     if (command == "distance" || command == "likeness")
     {
@@ -387,6 +499,13 @@ int main(int argc, char** argv)
         const Picture picture = load(argv[2]);
         save(cut(picture, parseRegion(argv[3], picture)), argv[4]);
         return 0;
+    }
+    if (command == "match")
+    {
+        if (argc < 4)
+            usage("usage: match <picture> <region> <reference>...");
+        const Picture picture = load(argv[2]);
+        return matchBest(picture, parseRegion(argv[3], picture), argv + 4, argc - 4);
     }
     if (command == "pixel")
     {
@@ -420,6 +539,9 @@ int main(int argc, char** argv)
     else if (command == "read" && argc >= 6)
         status = watchRead(display, window, argv[3], std::strtol(argv[4], nullptr, 10), std::strtol(argv[5], nullptr, 10),
                            argv + 6, argc - 6);
+    else if (command == "pointer" && argc == 8)
+        status = watchPointer(display, window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                              std::strtol(argv[6], nullptr, 10), argv[7]);
     else if (command == "until-match" && argc >= 7 && (argc - 5) % 2 == 0)
         status = watchUntilMatch(display, window, std::strtol(argv[3], nullptr, 10), argv[4], argv + 5, argc - 5);
     else
