@@ -96,11 +96,14 @@ turn_toward 12 6 lia_turned # a cell west of it
 # The archers: a click on Allen's cell and one on a free cell outside the deploy area place nobody.
 # shellcheck disable=SC2046
 click_at $(row_at 2)
+# Each picture is of a frame drawn after the clicks before it: a still second is no proof on a slow machine.
 rest_hand
+frame_after_input archers_picked.ppm
 wait_settled 60 "$STATUS_COLUMN" archers_picked.ppm
 click_cell 12 7
 click_cell 11 5
 rest_hand
+frame_after_input archers_refused.ppm
 wait_settled 60 "$STATUS_COLUMN" archers_refused.ppm
 below "$(difference archers_picked.ppm archers_refused.ppm "$STATUS_COLUMN")" 0.01 ||
   fail "a click on an occupied cell or outside the deploy area placed the archers"
@@ -109,15 +112,8 @@ place 2 11 7 archers_placed
 say "three squads placed and two turned"
 
 # The confirm button answers once every squad stands; a click it dropped is made again.
-for _ in 1 2 3 4 5 6; do
-  # shellcheck disable=SC2086
-  click_at $CONFIRM_BUTTON
-  rest_hand
-  for _ in $(seq 1 50); do
-    [ -f "${STATE_PREFIX}$((STATE_SEEN + 1)).txt" ] && break 2
-    sleep 0.2
-  done
-done
+# shellcheck disable=SC2086
+click_until_next_state $CONFIRM_BUTTON || fail "the confirm button never ended the deployment"
 wait_for_state FinishDeploy 60
 wait_settled 60 "${DEPLOY[2]}x${DEPLOY[3]}+${DEPLOY[0]}+${DEPLOY[1]}" confirmed.ppm
 keep confirmed

@@ -27,7 +27,8 @@ open_system_menu() {
   shot before_menu.ppm
   for _ in 1 2 3 4 5 6; do
     xdotool key Escape
-    if "$watch" until "$window" $SYSTEM_MENU "$OUT/before_menu.ppm" far 0.1 10 "$OUT/system_menu.ppm"; then
+    # Escape also closes the menu: it is pressed again only when frames drawn after it show no menu.
+    if changes_after_input before_menu.ppm $SYSTEM_MENU 0.1 system_menu.ppm 10; then
       wait_settled $MENU_FADE_SECONDS $MENU_BUTTONS system_menu.ppm
       return 0
     fi
@@ -44,7 +45,7 @@ click_until_changed() {
   for _ in 1 2 3 4 5 6; do
     click_at "$1" "$2"
     rest_hand
-    if "$watch" until "$window" "$3" "$OUT/before_click.ppm" far 0.1 15 "$OUT/$4"; then
+    if changes_after_input before_click.ppm "$3" 0.1 "$4" 15; then
       wait_settled $MENU_FADE_SECONDS "$3" "$4"
       return 0
     fi
@@ -63,17 +64,18 @@ pick_slot() {
     # shellcheck disable=SC2086
     click_at $SL_YES
     rest_hand
+    # Yes is given again only when frames drawn after it show no effect: the slot written, or the window closing.
     if [ -n "$2" ]; then
-      for _ in $(seq 1 75); do
-        [ -s "$2" ] && return 0
-        sleep 0.2
-      done
+      SAVED_FILE=$2
+      frames_after_input 10 saved_file_written sl_saving.ppm 15 && return 0
     else
-      "$watch" until "$window" $SL_WINDOW "$OUT/sl_window.ppm" far 0.05 15 "$OUT/sl_closing.ppm" && return 0
+      changes_after_input sl_window.ppm $SL_WINDOW 0.05 sl_closing.ppm 15 && return 0
     fi
   done
   fail "picking slot $1 never took effect"
 }
+
+saved_file_written() { [ -s "$SAVED_FILE" ]; }
 
 # ---- A value of a saved game ----------------------------------------------------------------------------------
 
@@ -113,6 +115,7 @@ save_leave_and_load() {
   keep save_window
   pick_slot 2 "$saves/save2.xml"
   wait_settled $MENU_FADE_SECONDS $MENU_BUTTONS saved.ppm
+  cp "$OUT/saved.ppm" "$OUT/menu_after_save.ppm"
   keep saved
   save="$saves/save2.xml"
   [ "$(saved_value "$save" /GameData/StoryData/GameState)" = Battle ] || fail "the save does not hold a battle"
@@ -125,10 +128,18 @@ save_leave_and_load() {
   echo "$TEST_NAME: saved in turn $turn: counters and squads as the turn began (${SECONDS}s)"
 
   music_before=$(grep -c "Music: battle_hill.mp3" log.txt || true)
-  # shellcheck disable=SC2086
-  click_at $MENU_EXIT
-  rest_hand
-  look_for_menu 120 menu_left.ppm || fail "the system menu's Exit did not lead to the main menu"
+  # The save window's fade-out may still veil the menu on a slow machine (a still second is not the end of a
+  # fade whose steps come seconds apart): Exit is clicked again while frames drawn after it show the menu as it
+  # was.
+  local left=""
+  for _ in 1 2 3 4 5 6; do
+    # shellcheck disable=SC2086
+    click_at $MENU_EXIT
+    rest_hand
+    changes_after_input menu_after_save.ppm $SYSTEM_MENU 0.1 leaving.ppm 15 && left=yes && break
+  done
+  [ -n "$left" ] || fail "the system menu's Exit did not answer"
+  look_for_menu 300 menu_left.ppm || fail "the system menu's Exit did not lead to the main menu"
   park_hand
   wait_settled 120 1280x720+0+0 menu_left.ppm
   keep menu_left
@@ -140,13 +151,13 @@ save_leave_and_load() {
   look_for loaded 300 loaded classify_battle_entry || fail "the saved battle never loaded (last seen: ${seen:-nothing})"
   # The loading screen takes the click that goes on once the load window over it has faded out, which on a slow
   # machine is long after the bar is full: until then the window's veil takes the clicks.
+  # A click that lands once the battle has come back would be one in the player's turn: the click is given again
+  # only when frames drawn after it still show the loading screen.
   deadline=$((SECONDS + MENU_FADE_SECONDS))
   while ((SECONDS < deadline)); do
     click_at 640 360
     rest_hand
-    sleep 2
-    shot resumed.ppm
-    [ "$(classify_battle_entry resumed.ppm)" = loaded ] || break
+    frames_after_input 5 left_loaded_screen resumed.ppm 2 && break
   done
   [ "$(classify_battle_entry resumed.ppm)" = deploy ] && fail "the loaded battle shows the deploy panel"
   rest_hand

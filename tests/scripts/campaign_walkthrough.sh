@@ -79,15 +79,17 @@ keep menu
 say "main menu"
 
 # "New" answers once the menu has faded in; the first chapter's title card then darkens the sun.
+# Clicked again only when frames drawn after the click still show the sun (the menu's buttons sleep once it
+# leaves, so a click more is harmless).
+left_menu() { ! shows_menu "$1"; }
+left=""
 for _ in 1 2 3 4 5 6; do
   # shellcheck disable=SC2086
   click_at $NEW_BUTTON
   park_hand
-  sleep 1
-  shot leaving.ppm
-  shows_menu leaving.ppm || break
+  frames_after_input 10 left_menu leaving.ppm 1 && left=yes && break
 done
-shows_menu leaving.ppm && fail "New never started the story"
+[ -n "$left" ] || fail "New never started the story"
 say "New: the first chapter begins"
 
 # Left Ctrl held runs both chapters through. A key pressed while a screen still fades may be dropped, and the
@@ -98,8 +100,10 @@ xdotool keydown Control_L
 seen_border=""
 shot last_move.ppm
 last_move=$SECONDS
-deadline=$((SECONDS + 900))
-while ((SECONDS < deadline)) && ! [ -f "${STATE_PREFIX}1.txt" ]; do
+last_change=$SECONDS
+# Some twelve thousand frames: no time is set for the skip, only for a dialog box that stops moving.
+deadline=$((SECONDS + SKIP_SECONDS))
+while ((SECONDS < deadline)) && ((SECONDS - last_change < SKIP_STILL_SECONDS)) && ! [ -f "${STATE_PREFIX}1.txt" ]; do
   kill -0 $pid 2>/dev/null || fail "the game ended while the story ran"
   shot story.ppm
   if [ -z "$seen_border" ] && shows_background story.ppm bg_battlefield; then
@@ -109,7 +113,8 @@ while ((SECONDS < deadline)) && ! [ -f "${STATE_PREFIX}1.txt" ]; do
     say "the second chapter reached the beacon hill"
   fi
   if below "$(difference last_move.ppm story.ppm $DIALOG)" 0.0005; then
-    if ((SECONDS - last_move > 10)); then
+    # Not once the battle has begun loading: a click on its full bar would be taken for the player's.
+    if ((SECONDS - last_move > 10)) && ! [ -f "${STATE_PREFIX}1.txt" ]; then
       xdotool keyup Control_L
       # shellcheck disable=SC2086
       click_at $PAGE_SPOT
@@ -120,11 +125,13 @@ while ((SECONDS < deadline)) && ! [ -f "${STATE_PREFIX}1.txt" ]; do
   else
     mv "$OUT/story.ppm" "$OUT/last_move.ppm"
     last_move=$SECONDS
+    last_change=$SECONDS
   fi
   sleep 1
 done
 xdotool keyup Control_L
-[ -f "${STATE_PREFIX}1.txt" ] || fail "the story never led into the battle (the beacon hill reached: ${seen_border:-no})"
+[ -f "${STATE_PREFIX}1.txt" ] ||
+  fail "the story never led into the battle (the beacon hill reached: ${seen_border:-no}; the dialog box last moved $((SECONDS - last_change))s ago)"
 [ -n "$seen_border" ] || fail "the battle began before the second chapter reached the beacon hill"
 say "the second chapter started the battle"
 
@@ -219,7 +226,7 @@ say "turn $TURNS_TO_HOLD is over: the hill is held"
 
 # Chapter 3 opens on its title card, then the battlefield at dusk.
 chapter=""
-deadline=$((SECONDS + 300))
+deadline=$((SECONDS + 600))
 while ((SECONDS < deadline)); do
   kill -0 $pid 2>/dev/null || fail "the game ended after the battle"
   shot chapter3.ppm
@@ -243,8 +250,10 @@ say "the third chapter tells of the relief"
 park_hand
 xdotool keydown Control_L
 village=""
-deadline=$((SECONDS + 600))
-while ((SECONDS < deadline)); do
+shot last_move.ppm
+last_change=$SECONDS
+deadline=$((SECONDS + SKIP_SECONDS))
+while ((SECONDS < deadline)) && ((SECONDS - last_change < SKIP_STILL_SECONDS)); do
   kill -0 $pid 2>/dev/null || fail "the game ended in the third chapter"
   shot story.ppm
   if shows_background story.ppm bg_village_dawn; then
@@ -252,15 +261,20 @@ while ((SECONDS < deadline)); do
     break
   fi
   shows_menu story.ppm && break
+  if ! below "$(difference last_move.ppm story.ppm $DIALOG)" 0.0005; then
+    mv "$OUT/story.ppm" "$OUT/last_move.ppm"
+    last_change=$SECONDS
+  fi
   sleep 1
 done
 xdotool keyup Control_L
-[ -n "$village" ] || fail "the third chapter never reached its last scene"
+[ -n "$village" ] ||
+  fail "the third chapter never reached its last scene (the dialog box last moved $((SECONDS - last_change))s ago)"
 say "the last scene: the village in the morning"
 
 # Click by click to the end cards on black.
 ended=""
-deadline=$((SECONDS + 600))
+deadline=$((SECONDS + 900))
 while ((SECONDS < deadline)); do
   kill -0 $pid 2>/dev/null || fail "the game ended in the third chapter's last scene"
   shot story.ppm
@@ -281,7 +295,7 @@ say "the story's last page"
 
 # The end cards wait for a click each; the last gives way to the main menu.
 menu=""
-deadline=$((SECONDS + 300))
+deadline=$((SECONDS + 600))
 while ((SECONDS < deadline)); do
   kill -0 $pid 2>/dev/null || fail "the game ended on the story's end cards"
   shot menu_again.ppm

@@ -80,7 +80,7 @@ click_until() {
   local x=$1 y=$2 wanted=$3 picture=$4
   for _ in 1 2 3 4 5 6; do
     click_at $x $y
-    look_for "$wanted" 10 "$picture" && return 0
+    look_for "$wanted" 30 "$picture" && return 0
   done
   fail "clicking at $x,$y never brought the $wanted screen (last seen: ${seen:-nothing})"
 }

@@ -119,7 +119,7 @@ turn_page() {
   for _ in 1 2 3 4 5 6; do
     click_at $PAGE_SPOT
     park_hand
-    "$watch" until "$window" $DIALOG "$OUT/before-page.ppm" far 0.002 15 "$OUT/page.ppm" && return 0
+    changes_after_input before-page.ppm $DIALOG 0.002 page.ppm 15 && return 0
   done
   fail "clicking the stage never moved the dialog box"
 }
@@ -129,26 +129,41 @@ saved_value() {
   grep -o "<$2 value=\"[^\"]*\"" "$1" | head -1 | sed 's/.*value="\(.*\)"/\1/'
 }
 
-# Picks slot $1 of the open save/load window and confirms with Yes until test $2 (with $3...) passes within
-# 15 seconds; the pick is given again only while the window is still open, its region unlike the picture
-# OUT/$OPENED_OVER that the window opened over.
+# Picks slot $1 of the open save/load window and confirms with Yes until test $2 (with $3...) passes. The pick is
+# given again only when frames drawn after Yes show the window as it was before it (the click was dropped while
+# the window still faded in): once the window has closed, a click there would be one on the stage, taking the
+# click that a page waits for.
 pick_slot_until() {
-  local slot=$1 test=$2
+  local slot=$1 test=$2 _
   shift 2
+  PICK_TEST=("$test" "$@")
   for _ in 1 2 3 4; do
+    # shellcheck disable=SC2046
     click_at $(slot_row "$slot")
+    park_hand
+    frame_after_input picked-slot.ppm
     click_at $YES_BUTTON
     park_hand
-    local deadline=$((SECONDS + 15))
-    while ((SECONDS < deadline)); do
-      $test "$@" && return 0
-      sleep 0.2
-    done
-    shot pick.ppm
-    below "$(difference "$OPENED_OVER" pick.ppm $SL_WINDOW)" 0.02 &&
-      fail "the save/load window closed without the effect of slot $slot"
+    if frames_after_input 10 pick_answered pick.ppm 15; then
+      wait_for_test 120 "${PICK_TEST[@]}" || fail "slot $slot was taken but never had its effect"
+      return 0
+    fi
   done
   fail "picking slot $slot never took effect"
+}
+
+# Whether Yes was answered in the picture OUT/$1: the test passes, or the window has begun to close.
+pick_answered() { "${PICK_TEST[@]}" || ! below "$(difference picked-slot.ppm "$1" $SL_WINDOW)" 0.002; }
+
+# Runs test $2 (with $3...) until it passes, up to $1 seconds; false when it did not.
+wait_for_test() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while ((SECONDS < deadline)); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
 }
 
 file_written() { [ -s "$1" ]; }
@@ -169,13 +184,15 @@ save_from_stage() {
 # OUT/$1.ppm.
 leave_for_menu() {
   click_for_change $STAGE_SYSTEM 120 $SYSTEM_MENU system-menu.ppm
-  local shown=""
+  local left=""
+  # Exit is clicked again only when frames drawn after it show the system menu as it was.
   for _ in 1 2 3 4; do
     click_at $MENU_EXIT
     park_hand
-    look_for_menu 15 "$1.ppm" && shown=yes && break
+    changes_after_input system-menu.ppm $SYSTEM_MENU 0.1 leaving.ppm 15 && left=yes && break
   done
-  [ -n "$shown" ] || look_for_menu 120 "$1.ppm" || fail "the system menu's Exit did not lead to the main menu"
+  [ -n "$left" ] || fail "the system menu's Exit did not answer"
+  look_for_menu 300 "$1.ppm" || fail "the system menu's Exit did not lead to the main menu"
   wait_settled 120 $WHOLE "$1.ppm"
 }
 
@@ -280,8 +297,10 @@ seen_battlefield=""
 reached=""
 shot last-move.ppm
 last_move=$SECONDS
-deadline=$((SECONDS + 600))
-while ((SECONDS < deadline)); do
+last_change=$SECONDS
+# The skip takes some five thousand frames: no time is set for it, only for a dialog box that stops moving.
+deadline=$((SECONDS + SKIP_SECONDS))
+while ((SECONDS < deadline)) && ((SECONDS - last_change < SKIP_STILL_SECONDS)); do
   kill -0 $pid 2>/dev/null || fail "the game ended while skipping"
   shot chapter2.ppm
   if [ -z "$seen_battlefield" ]; then
@@ -299,12 +318,14 @@ while ((SECONDS < deadline)); do
   else
     mv "$OUT/chapter2.ppm" "$OUT/last-move.ppm"
     last_move=$SECONDS
+    last_change=$SECONDS
   fi
   # Looking less often leaves the machine to the game, which runs the chapter at one character a frame.
   sleep 1
 done
 xdotool keyup Control_L
-[ -n "$reached" ] || fail "holding left Ctrl did not run the chapter through into the next one"
+[ -n "$reached" ] ||
+  fail "holding left Ctrl did not run the chapter through into the next one (the dialog box last moved $((SECONDS - last_change))s ago)"
 keep chapter2
 wait_for_click_wait 120 chapter2-end.ppm
 save_from_stage 3

@@ -62,7 +62,7 @@ look_for() {
 hand_ready
 NEW_BUTTON="250 444"
 
-look_for shows_menu 150 menu || fail "no main menu"
+look_for shows_menu 300 menu || fail "no main menu"
 say "main menu"
 
 # The menu's buttons wake once it has faded in; a player whose click did nothing clicks again.

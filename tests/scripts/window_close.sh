@@ -27,7 +27,7 @@ size=$("$helper" size "$window")
 # It renders: the studio logo comes up in the middle of the black window. The picture is kept for whoever
 # looks at this test's output.
 rendered=""
-for _ in $(seq 1 600); do
+for _ in $(seq 1 1500); do
   kill -0 $pid 2>/dev/null || fail "the game ended on its own"
   shot screen.ppm
   read -r -a middle <<<"$(pixel screen.ppm 640 300)"
