@@ -1,6 +1,7 @@
 #include "ScreensTest.h"
 
 #include "states/AVGState.h"
+#include "states/GameState.h"
 #include "states/MenuState.h"
 #include "gui/GUIMenu.h"
 #include "gui/GUIMenuWindow.h"
@@ -54,6 +55,18 @@ namespace
 
     private:
         std::vector<std::string>& messages;
+    };
+
+    /// Stands in for the battle, which this program does not build: a state with no screen, which keeps what
+    /// it was entered with.
+    class StandInBattle : public GameState
+    {
+    public:
+        void enter(const std::string& argument) override { entered = argument; }
+        void exit() override {}
+        void update(unsigned long) override {}
+
+        std::string entered;
     };
 
     class GUISLWindowTest : public ScreensTest
@@ -399,7 +412,8 @@ TEST_F(GUISLWindowTest, saveShouldSendOnlyReturnOnceTheWindowHasFadedOut)
 
 TEST_F(GUISLWindowTest, loadShouldSendLoadSelectAtOnceAndLoadCompleteAfterTheFade)
 {
-    // A battle's save: this program builds no battle state, so the opener stays in place.
+    // A battle's save, resumed in a battle without a screen: the opener stays in place.
+    states->registerFactory(GameState::Battle, [] { return new StandInBattle(); });
     writeSave(5, "残局", "Battle");
     GUISLWindow* window = open("load");
     click(window->getSlotText(5));
@@ -408,6 +422,9 @@ TEST_F(GUISLWindowTest, loadShouldSendLoadSelectAtOnceAndLoadCompleteAfterTheFad
 
     EXPECT_THAT(messages, ElementsAre("LoadSelect"));
     EXPECT_EQ(stored("GameData/StoryData/FileName"), "残局");
+    auto* battle = dynamic_cast<StandInBattle*>(states->currentState());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->entered, "save.xml");
     EXPECT_FLOAT_EQ(window->getAlpha(), 1.0f) << "the closing fade has not stepped yet";
     finish();
     EXPECT_THAT(messages, ElementsAre("LoadSelect", "LoadComplete"));
