@@ -669,6 +669,36 @@ TEST_F(GUISLWindowTest, aFailedSaveUnderAQuestionShouldBeToldOverItAndGiveTheQue
     EXPECT_FALSE(question->result);
 }
 
+// Fault mended: a question asked in the message box while the notice of a failed load was up in it (a box the
+// window had opened for the notice) lost its box to the window, which closed it once the notice was no longer
+// shown, and the question read as answered No. The question puts the notice out; the window closes as after No
+// and leaves the box to the question.
+TEST_F(GUISLWindowTest, aQuestionAskedInTheBoxOfAFailedLoadsNoticeShouldKeepTheBox)
+{
+    GUISLWindow* window = open("load");
+    click(window->getSlotText(3));
+    click(button(window, "YesButton"));
+    auto* box = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isNoticeShown());
+
+    // As a battle asks: in the box that is open, if there is one.
+    auto* question = dynamic_cast<GUIMessageBox*>(gui().createScene(GUIMessageBox::SceneType));
+    ASSERT_EQ(question, box);
+    question->show("撤退吗？");
+    finish();
+
+    ASSERT_EQ(gui().findScene(GUIMessageBox::SceneType), question) << "the question keeps its box";
+    EXPECT_TRUE(question->isAsking());
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(question, "Caption")->getCaption().asUTF8(), "撤退吗？");
+    EXPECT_TRUE(widgetOf(question, "BG")->getVisible());
+    EXPECT_THAT(messages, ElementsAre("Return")) << "the window closes as after No";
+    EXPECT_FALSE(windowOpen());
+    click(widgetOf(question, "Yes"));
+    EXPECT_TRUE(question->answered) << "the question answers as it would have";
+    EXPECT_TRUE(question->result);
+}
+
 // Fault mended: a save window left open while the game state changed (a battle returned to the story under it)
 // saved the new state as if it were the old one, without what the new state writes before a save.
 TEST_F(GUISLWindowTest, aSaveWindowLeftOpenAcrossAChangeOfGameStateShouldWriteNothing)
