@@ -253,9 +253,10 @@ bool GUISLWindow::failureAnswered()
     auto* box = dynamic_cast<GUIMessageBox*>(gui.findScene(GUIMessageBox::SceneType));
     if (box != nullptr && box->isNoticeShown())
         return false;
-    // Answered, or closed by someone else: either way the player has seen it. A question's box stays with the
-    // question.
-    if (box != nullptr && noticeInOwnBox)
+    // Answered, closed by someone else, or put out by a question asked in its box: either way the notice is
+    // over, and the window closes. A box that asks belongs to the question and stays with it, whoever opened
+    // it: closed under the question, it would read as answered No.
+    if (box != nullptr && noticeInOwnBox && !box->isAsking())
         gui.destroyScene(GUIMessageBox::SceneType);
     return true;
 }

@@ -94,7 +94,8 @@ private:
     /// The notice of a failed save or load (the string-table text of textKey) over the window, in a message box
     /// of its own or over the question that holds the box; when no message box can be shown, the closing fade.
     void tellFailure(const char* textKey);
-    /// The notice has been answered (or closed); its box is closed then.
+    /// The notice has been answered, closed, or replaced by a question asked in its box; a box of its own is
+    /// closed then, unless a question is asking in it.
     bool failureAnswered();
 
     MyGUI::Button* yesButton;

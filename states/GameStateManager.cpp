@@ -49,19 +49,29 @@ GameState* GameStateManager::createState(int type) const
     return found == factories.end() ? nullptr : found->second();
 }
 
+std::string GameStateManager::whyCannotEnter(int type) const
+{
+    if (shutting)
+        return "the game is ending";
+    if (!hasFactory(type))
+        return "there is no such state";
+    return {};
+}
+
+bool GameStateManager::canEnter(int type) const { return whyCannotEnter(type).empty(); }
+
 void GameStateManager::changeState(const std::string& argument, int type)
 {
     // Checked before anything is left: a change to nowhere would delete the running state and leave none.
-    if (!hasFactory(type))
+    const std::string problem = whyCannotEnter(type);
+    if (!problem.empty())
     {
-        GameLog::critical("Cannot change to game state type " + std::to_string(type) + " with \"" + argument +
-                          "\": there is no such state; the game stays where it is");
-        return;
-    }
-    if (shutting)
-    {
-        GameLog::normal("The game is ending: the change to game state type " + std::to_string(type) + " with \"" +
-                        argument + "\" is dropped");
+        const std::string change = "game state type " + std::to_string(type) + " with \"" + argument + "\"";
+        // What the ending program's destructors ask for is expected, and only noted.
+        if (shutting)
+            GameLog::normal("The game is ending: the change to " + change + " is dropped");
+        else
+            GameLog::critical("Cannot change to " + change + ": " + problem + "; the game stays where it is");
         return;
     }
     pending = true;
@@ -128,15 +138,18 @@ bool GameStateManager::save(const std::string& file)
 bool GameStateManager::load(const std::string& file)
 {
     // Read and judged apart from the running game first: a file that cannot resume a game must not replace
-    // the data of the one being played.
+    // the data of the one being played. Nor may one whose state cannot be entered now: the change would be
+    // dropped after the data was replaced, and the running state would play on over the loaded game's data.
     SavedGame saved = SavedGame::read(file);
-    if (!saved.isResumable())
+    const int type = saved.getStateType();
+    if (!saved.isResumable() || !canEnter(type))
     {
-        GameLog::critical("Cannot load the saved game " + file + ": " + saved.getProblem() +
-                          "; the game goes on as it was");
+        const std::string problem = !saved.isResumable() ? saved.getProblem()
+                                                         : "the game state it resumes (type " + std::to_string(type) +
+                                                               ") cannot be entered: " + whyCannotEnter(type);
+        GameLog::critical("Cannot load the saved game " + file + ": " + problem + "; the game goes on as it was");
         return false;
     }
-    const int type = saved.getStateType();
     DataLib::getSingleton().replace(DataLib::GameData, saved.takeDocument());
     ScriptSystem::getSingleton().reset();
     changeState(LoadedGameArgument, type);

@@ -33,9 +33,12 @@ public:
     void registerFactory(int type, StateFactory factory);
     bool hasFactory(int type) const;
 
-    /// To the state of type (GameState::Type) with argument. A type without a factory is logged and changes
-    /// nothing.
+    /// To the state of type (GameState::Type) with argument. A change that cannot be made (canEnter) is logged
+    /// and changes nothing.
     void changeState(const std::string& argument, int type);
+    /// Whether a change to a state of type would be carried out: the type has a factory and the program is not
+    /// ending (shutDown). The one rule by which changeState drops a change and load refuses a saved game.
+    bool canEnter(int type) const;
 
     /// A new state of type from its factory; null for a type without one.
     GameState* createState(int type) const;
@@ -53,7 +56,8 @@ public:
     /// Replaces GameData by the saved game in file and enters the state it names ("AVG" the story, "Battle" a
     /// battle) with "save.xml", after stopping the running chapter script. False, logged, with GameData and the
     /// state untouched, when the file is missing, does not read, or names no state this game resumes (no state,
-    /// an unknown one, or a story whose chapter script cannot be found): SavedGame's rule.
+    /// an unknown one, or a story whose chapter script cannot be found): SavedGame's rule; and when the state it
+    /// names cannot be entered now (canEnter).
     bool load(const std::string& file);
 
     GameState* currentState() const { return current; }
@@ -76,6 +80,8 @@ public:
 
 private:
     void carryOutPending();
+    /// Why a change to type would be dropped, as the log tells it; empty when it would be carried out.
+    std::string whyCannotEnter(int type) const;
 
     std::map<int, StateFactory> factories;
     GameState* current = nullptr;

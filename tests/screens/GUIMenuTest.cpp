@@ -3,6 +3,7 @@
 #include "states/AVGState.h"
 #include "states/MenuState.h"
 #include "gui/GUIMenu.h"
+#include "gui/GUIMessageBox.h"
 #include "gui/GUISLWindow.h"
 #include "gui/GUISystem.h"
 
@@ -219,18 +220,28 @@ TEST_F(GUIMenuTest, loadingAStorySaveShouldReplaceTheMenuByTheStoryAndTellTheNew
     EXPECT_EQ(stored("GameData/StoryData/FileName"), "第二章");
 }
 
+// A load that would change no state is refused: replacing the data under the menu would leave the menu
+// showing over a game it does not play.
 TEST_F(GUIMenuTest, aLoadThatChangesNoStateShouldLeaveTheMenuWithoutItsWindow)
 {
-    // A battle's save: this program builds no battle state, so the load changes none.
+    // A battle's save: this program builds no battle state, so the load cannot resume it.
     writeSave(1, "残局", "Battle");
     GUIMenu* menu = idleMenu();
+    GameState* before = states->currentState();
     click(widgetOf(menu, "Load"));
     ASSERT_GE(runUntilIdle(5), 0);
     click(menu->getSaveLoadWindow()->getSlotText(1));
     click(widgetOf(menu->getSaveLoadWindow(), "YesButton"));
+    auto* notice = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
+    ASSERT_NE(notice, nullptr) << "the player is told";
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(notice, "Caption")->getCaption().asUTF8(), text("LoadFailed"));
+    click(widgetOf(notice, "Yes"));
     ASSERT_GE(runUntilIdle(5), 0);
 
     EXPECT_EQ(menu->getSaveLoadWindow(), nullptr);
+    EXPECT_EQ(states->currentState(), before);
+    EXPECT_NE(stored("GameData/StoryData/FileName"), "残局") << "the data stays the menu's";
+    EXPECT_TRUE(log->hasCritical("(type 3) cannot be entered"));
     // Closing the menu afterwards must not reach for the window that is gone.
     states->changeState("", 1);
     EXPECT_NE(gui().findScene(GUIMenu::SceneType), nullptr);

@@ -1,6 +1,7 @@
 #include "ScreensTest.h"
 
 #include "states/AVGState.h"
+#include "states/GameState.h"
 #include "states/MenuState.h"
 #include "gui/GUIMenu.h"
 #include "gui/GUIMenuWindow.h"
@@ -54,6 +55,18 @@ namespace
 
     private:
         std::vector<std::string>& messages;
+    };
+
+    /// Stands in for the battle, which this program does not build: a state with no screen, which keeps what
+    /// it was entered with.
+    class StandInBattle : public GameState
+    {
+    public:
+        void enter(const std::string& argument) override { entered = argument; }
+        void exit() override {}
+        void update(unsigned long) override {}
+
+        std::string entered;
     };
 
     class GUISLWindowTest : public ScreensTest
@@ -399,7 +412,8 @@ TEST_F(GUISLWindowTest, saveShouldSendOnlyReturnOnceTheWindowHasFadedOut)
 
 TEST_F(GUISLWindowTest, loadShouldSendLoadSelectAtOnceAndLoadCompleteAfterTheFade)
 {
-    // A battle's save: this program builds no battle state, so the opener stays in place.
+    // A battle's save, resumed in a battle without a screen: the opener stays in place.
+    states->registerFactory(GameState::Battle, [] { return new StandInBattle(); });
     writeSave(5, "残局", "Battle");
     GUISLWindow* window = open("load");
     click(window->getSlotText(5));
@@ -408,6 +422,9 @@ TEST_F(GUISLWindowTest, loadShouldSendLoadSelectAtOnceAndLoadCompleteAfterTheFad
 
     EXPECT_THAT(messages, ElementsAre("LoadSelect"));
     EXPECT_EQ(stored("GameData/StoryData/FileName"), "残局");
+    auto* battle = dynamic_cast<StandInBattle*>(states->currentState());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->entered, "save.xml");
     EXPECT_FLOAT_EQ(window->getAlpha(), 1.0f) << "the closing fade has not stepped yet";
     finish();
     EXPECT_THAT(messages, ElementsAre("LoadSelect", "LoadComplete"));
@@ -650,6 +667,36 @@ TEST_F(GUISLWindowTest, aFailedSaveUnderAQuestionShouldBeToldOverItAndGiveTheQue
     click(widgetOf(question, "No"));
     EXPECT_TRUE(question->answered) << "the question answers as before";
     EXPECT_FALSE(question->result);
+}
+
+// Fault mended: a question asked in the message box while the notice of a failed load was up in it (a box the
+// window had opened for the notice) lost its box to the window, which closed it once the notice was no longer
+// shown, and the question read as answered No. The question puts the notice out; the window closes as after No
+// and leaves the box to the question.
+TEST_F(GUISLWindowTest, aQuestionAskedInTheBoxOfAFailedLoadsNoticeShouldKeepTheBox)
+{
+    GUISLWindow* window = open("load");
+    click(window->getSlotText(3));
+    click(button(window, "YesButton"));
+    auto* box = dynamic_cast<GUIMessageBox*>(gui().findScene(GUIMessageBox::SceneType));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isNoticeShown());
+
+    // As a battle asks: in the box that is open, if there is one.
+    auto* question = dynamic_cast<GUIMessageBox*>(gui().createScene(GUIMessageBox::SceneType));
+    ASSERT_EQ(question, box);
+    question->show("撤退吗？");
+    finish();
+
+    ASSERT_EQ(gui().findScene(GUIMessageBox::SceneType), question) << "the question keeps its box";
+    EXPECT_TRUE(question->isAsking());
+    EXPECT_EQ(widgetOf<MyGUI::TextBox>(question, "Caption")->getCaption().asUTF8(), "撤退吗？");
+    EXPECT_TRUE(widgetOf(question, "BG")->getVisible());
+    EXPECT_THAT(messages, ElementsAre("Return")) << "the window closes as after No";
+    EXPECT_FALSE(windowOpen());
+    click(widgetOf(question, "Yes"));
+    EXPECT_TRUE(question->answered) << "the question answers as it would have";
+    EXPECT_TRUE(question->result);
 }
 
 // Fault mended: a save window left open while the game state changed (a battle returned to the story under it)

@@ -355,7 +355,13 @@ struct LoadCase
     const char* savedState; // null: the save has no GameState
     const char* chapter;    // null: the save names no chapter script
     int enteredType;        // 0: the load is refused and the running game goes on as it was
+    /// Done to the manager while the story plays, before the load (null: nothing).
+    void (*prepare)(GameStateManager& states);
+    /// What the log gives as the reason of a refusal (null: not looked at).
+    const char* why;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
 
 class GameStateManagerLoadTest : public GameStateManagerTest, public ::testing::WithParamInterface<LoadCase>
 {
@@ -376,6 +382,8 @@ TEST_P(GameStateManagerLoadTest, loadShouldResumeOnlyASaveThatNamesAStateThisGam
     writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<GameData>" + story + "</StoryData></GameData>\n");
     data.setString("GameData/StoryData/Marker", std::string("playing"), true);
     states.changeState("Chapter1.lua", GameState::Story);
+    if (c.prepare != nullptr)
+        c.prepare(states);
     RecordingState* before = states.current();
     script.splitStatements("Wait(1);Text('a');Text('b')");
     journal.clear();
@@ -397,8 +405,13 @@ TEST_P(GameStateManagerLoadTest, loadShouldResumeOnlyASaveThatNamesAStateThisGam
     EXPECT_TRUE(journal.empty()) << "no change of state";
     EXPECT_EQ(script.getPendingStatements().size(), 3u) << "the chapter goes on";
     EXPECT_TRUE(log.hasCritical("Cannot load the saved game " + path));
+    if (c.why != nullptr)
+        EXPECT_TRUE(log.hasCritical(c.why));
 }
 
+// Fault mended: a save whose state could not be entered (a program without that state, or one that is ending)
+// replaced the game's data and counted as loaded, and the change to its state was dropped: the running state
+// went on over the loaded game's data.
 INSTANTIATE_TEST_SUITE_P(
     SavedStates, GameStateManagerLoadTest,
     ::testing::Values(LoadCase{"story", "AVG", "Chapter1.lua", GameState::Story},
@@ -408,7 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"empty_state", "", "Chapter1.lua", 0},
                       LoadCase{"unknown_state", "Supply", "Chapter1.lua", 0},
                       LoadCase{"missing_chapter", "AVG", "Chapter9.lua", 0},
-                      LoadCase{"no_chapter", "AVG", nullptr, 0}),
+                      LoadCase{"no_chapter", "AVG", nullptr, 0},
+                      LoadCase{"battle_not_built", "Battle", nullptr, 0,
+                               [](GameStateManager& states) { states.registerFactory(GameState::Battle, nullptr); },
+                               "(type 3) cannot be entered: there is no such state; the game goes on as it was"},
+                      LoadCase{"game_ending", "AVG", "Chapter1.lua", 0,
+                               [](GameStateManager& states) { states.shutDown(); },
+                               "(type 2) cannot be entered: the game is ending"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.what); });
 
 struct BadSaveCase
