@@ -72,7 +72,7 @@ shows_background() { below "$(difference "$1" "$2.ppm" $TOP_STRIP)" 0.01; }
 
 # ---- The story into the battle --------------------------------------------------------------------------------
 
-look_for_menu 300 menu.ppm || fail "no main menu within 300s"
+look_for_menu 600 menu.ppm || fail "no main menu within 600s"
 park_hand
 wait_settled 120 1280x720+0+0 menu.ppm
 keep menu

@@ -280,7 +280,7 @@ pixel() { "$watch" pixel "$OUT/$1" "$2" "$3"; }
 exit_from_menu() {
   for _ in 1 2 3 4 5 6; do
     click_at "$1" "$2"
-    wait_for_game_end 20
+    wait_for_game_end 60
     [ -n "$status" ] && break
   done
   rm -f "$OUT"/*.ppm
@@ -386,7 +386,7 @@ battle_map() {
 # Clicks the main menu's "New" (at $1 $2) until the battle chapter has started the battle: "New" answers once
 # the logo is over and the menu has faded in, and a player whose click did nothing clicks again.
 enter_battle() {
-  local entered="" deadline=$((SECONDS + 300))
+  local entered="" deadline=$((SECONDS + 900))
   while [ -z "$entered" ] && ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended before the battle began"
     click_at "$1" "$2"

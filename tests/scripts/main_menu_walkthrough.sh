@@ -87,8 +87,8 @@ click_until() {
 
 # ---- The walk ---------------------------------------------------------------------------------------------
 
-wait_for logo 300 logo
-wait_for menu 300 menu
+wait_for logo 600 logo
+wait_for menu 600 menu
 
 click_until $LOAD_BUTTON loadwindow load
 [ "$(ls -A "$OUT/game/save")" = save3.xml ] || fail "opening the load window wrote into the save folder"

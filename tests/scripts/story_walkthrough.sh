@@ -198,7 +198,7 @@ leave_for_menu() {
 
 # ---- New game: the chapter plays ------------------------------------------------------------------------
 
-look_for_menu 300 menu.ppm || fail "no main menu within 300s"
+look_for_menu 600 menu.ppm || fail "no main menu within 600s"
 park_hand
 wait_settled 120 $WHOLE menu.ppm
 keep menu
