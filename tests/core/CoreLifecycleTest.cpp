@@ -13,6 +13,7 @@
 #include "platform/ParticleSystemManager.h"
 #include "states/GameState.h"
 #include "states/GameStateManager.h"
+#include "support/CoreFrames.h"
 #include "support/GameFolderCopy.h"
 #include "support/ManualCounter.h"
 #include "support/X11TestWindow.h"
@@ -24,11 +25,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -138,18 +137,6 @@ namespace
 
         void TearDown() override { fs::current_path(previousDir); }
 
-        /// Frames until the loop has been told to end, at most `most` (with a short pause each, for the X
-        /// server's events to arrive); false when it was not.
-        static bool framesUntilStopped(Core& core, int most)
-        {
-            for (int frame = 0; frame < most && core.running; ++frame)
-            {
-                core.updateFrame(16);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            return !core.running;
-        }
-
         std::string gameDir;
         fs::path previousDir;
     };
@@ -232,7 +219,7 @@ TEST_F(CoreLifecycle, stateAliveAtProgramEndShouldBeDeletedUnexitedWhileEveryMan
         core.updateFrame(16);
 
     X11TestWindow::sendClientMessage(core.gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
-    ASSERT_TRUE(framesUntilStopped(core, 200));
+    ASSERT_TRUE(framesUntilStopped(core));
     core.run();
 
     ASSERT_NE(current, nullptr);
@@ -263,7 +250,7 @@ TEST_F(CoreLifecycle, gameShouldStartAndShutDownTwiceInOneProcess)
                 core.updateFrame(16);
             EXPECT_EQ(ScriptSystem::getSingleton().getScriptName(), "Chapter1.lua");
             X11TestWindow::sendClientMessage(core.gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
-            ASSERT_TRUE(framesUntilStopped(core, 200)) << "run " << run;
+            ASSERT_TRUE(framesUntilStopped(core)) << "run " << run;
             core.run();
         }
         EXPECT_EQ(livingManagers(), std::vector<std::string>()) << "after run " << run;
@@ -278,7 +265,7 @@ TEST_F(CoreLifecycle, windowDestroyedFromOutsideShouldEndLoopAndShutDownCleanly)
 
     X11TestWindow::destroyWindow(core.gameWindow());
 
-    EXPECT_TRUE(framesUntilStopped(core, 200)) << "the loop must end when its window is gone";
+    EXPECT_TRUE(framesUntilStopped(core)) << "the loop must end when its window is gone";
     core.run();
     EXPECT_EQ(core.root, nullptr);
     EXPECT_EQ(core.renderWindow, nullptr);

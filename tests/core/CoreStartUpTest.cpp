@@ -13,6 +13,7 @@
 #include "core/ScriptSystem.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ParticleSystemManager.h"
+#include "support/CoreFrames.h"
 #include "support/GameFolderCopy.h"
 #include "support/X11TestWindow.h"
 #include "support/XDisplayKeeper.h"
@@ -361,8 +362,7 @@ TEST_F(CoreStartUp, framesShouldRenderOverlayAndParticles)
 TEST_F(CoreStartUp, windowManagersCloseRequestShouldEndRunWithShutdown)
 {
     X11TestWindow::sendClientMessage(gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
-    core->updateFrame(0);
-    EXPECT_FALSE(core->running);
+    ASSERT_TRUE(framesUntilStopped(*core)) << "the close request did not end the loop";
     core->run(); // the loop does not start again; the shell is torn down
     EXPECT_EQ(core->root, nullptr);
     EXPECT_EQ(core->renderWindow, nullptr);

@@ -48,6 +48,48 @@ namespace
         return path;
     }
 
+    /// What a start call returned and what the player said right after it.
+    struct StartReading
+    {
+        bool started = false;
+        platform::SoundPlayer::Status status;
+        // From the start call to the reading.
+        long long afterMs = 0;
+        // Read while the sound could not yet have ended.
+        bool inTime = false;
+    };
+
+    /// Starts the player with `start` and reads what it says at once, to see the sound playing. The dummy
+    /// driver plays in real time, a pass of 1024 frames (23 ms) at a time with the first pass at once, so a
+    /// sound of `lastsMs` cannot end within half of that. On a busy machine the test thread can stall between
+    /// the start and the reading for longer than the sound lasts and find it already over: such a reading
+    /// shows neither a playing sound nor a broken start, so the sound is stopped and started again, a few
+    /// times at most. A start that does not play still fails at the first reading in time.
+    template <typename Start>
+    StartReading startAndRead(platform::SoundPlayer& player, unsigned long lastsMs, Start start)
+    {
+        StartReading reading;
+        for (int attempt = 0; attempt < 5 && !reading.inTime; ++attempt)
+        {
+            if (attempt > 0)
+                player.stop();
+            const auto before = std::chrono::steady_clock::now();
+            reading.started = start();
+            reading.status = player.status();
+            reading.afterMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before)
+                    .count();
+            reading.inTime = reading.afterMs < static_cast<long long>(lastsMs / 2);
+        }
+        return reading;
+    }
+
+    std::string lateReading(const StartReading& reading, unsigned long lastsMs)
+    {
+        return "the test thread stalled every time between the start and the reading, the last time for " +
+               std::to_string(reading.afterMs) + " ms, of a sound of " + std::to_string(lastsMs) + " ms";
+    }
+
     /// Waits, within a generous limit, for playing to end; the limit only keeps a broken build from hanging.
     bool waitUntilStopped(const platform::SoundPlayer& player)
     {
@@ -107,10 +149,13 @@ TEST(SdlSoundPlayer, openShouldReadGameMusicByContent)
 TEST(SdlSoundPlayer, playShouldRunToEndAndStop)
 {
     platform::SdlSoundPlayer player;
-    ASSERT_TRUE(player.open(writeWav("short.wav", 120)));
+    const unsigned long lastsMs = 400;
+    ASSERT_TRUE(player.open(writeWav("short.wav", static_cast<int>(lastsMs))));
 
-    ASSERT_TRUE(player.play());
-    EXPECT_TRUE(player.status().playing);
+    const StartReading reading = startAndRead(player, lastsMs, [&] { return player.play(); });
+    ASSERT_TRUE(reading.started);
+    ASSERT_TRUE(reading.inTime) << lateReading(reading, lastsMs);
+    EXPECT_TRUE(reading.status.playing);
 
     EXPECT_TRUE(waitUntilStopped(player));
     EXPECT_EQ(player.position(), 0u);
@@ -119,10 +164,14 @@ TEST(SdlSoundPlayer, playShouldRunToEndAndStop)
 TEST(SdlSoundPlayer, loopShouldPlayItsCyclesThenEnd)
 {
     platform::SdlSoundPlayer player;
-    ASSERT_TRUE(player.open(writeWav("loop.wav", 100)));
+    const unsigned long cycleMs = 200;
+    ASSERT_TRUE(player.open(writeWav("loop.wav", static_cast<int>(cycleMs))));
 
-    ASSERT_TRUE(player.playLoop(0, player.length(), 3, true));
-    EXPECT_GE(player.status().loopCyclesLeft, 1u);
+    const StartReading reading =
+        startAndRead(player, 3 * cycleMs, [&] { return player.playLoop(0, player.length(), 3, true); });
+    ASSERT_TRUE(reading.started);
+    ASSERT_TRUE(reading.inTime) << lateReading(reading, 3 * cycleMs);
+    EXPECT_GE(reading.status.loopCyclesLeft, 1u);
 
     EXPECT_TRUE(waitUntilStopped(player));
     EXPECT_EQ(player.status().loopCyclesLeft, 0u);
@@ -162,8 +211,12 @@ TEST(SdlSoundPlayer, openingShouldResetVolumeToFull)
     platform::SdlSoundPlayer player;
     const std::string path = writeWav("volume.wav", 400);
     ASSERT_TRUE(player.open(path));
-    ASSERT_TRUE(player.play());
-    ASSERT_TRUE(player.slideVolume(player.position(), 100, 100, player.position(), 0, 0));
+    // Looped for far longer than the test thread can stall on a busy machine: the sound still plays when the
+    // test opens the file again, which is what must stop it.
+    ASSERT_TRUE(player.playLoop(0, player.length(), 9999, true));
+    // A slide that ended at the section's start: silent at once, wherever the loop has got to (a slide to the
+    // position just read could land behind the loop's wrap and not have begun).
+    ASSERT_TRUE(player.slideVolume(0, 100, 100, 0, 0, 0));
     ASSERT_EQ(player.currentVolume(), 0);
     EXPECT_TRUE(player.status().playing);
 
@@ -171,6 +224,7 @@ TEST(SdlSoundPlayer, openingShouldResetVolumeToFull)
 
     EXPECT_EQ(player.currentVolume(), 100);
     EXPECT_FALSE(player.status().playing);
+    EXPECT_EQ(player.status().loopCyclesLeft, 0u);
 }
 
 TEST(SdlSoundPlayer, twoPlayersShouldPlayAtTheSameTime)
