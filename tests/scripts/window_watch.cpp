@@ -22,14 +22,6 @@
 //   window_watch cut <picture> <region> <out>
 //                                         writes the region of a picture as a picture of its own (a small
 //                                         reference: a panel's field showing a known value)
-//   window_watch read <id> <region> <milliseconds> <seconds> [<reference>...]
-//                                         waits until the region has kept its text for <milliseconds> (what
-//                                         shows through a panel may move), then prints the small reference
-//                                         (made by cut) it matches best, or
-//                                         "none" when it matches none
-//   window_watch until-match <id> <seconds> <picture> <region> <reference> [<region> <reference>]...
-//                                         waits until each region matches its small reference; writes the last
-//                                         picture
 //   window_watch pointer <id> <pointer> <x> <y> <seconds> <picture>
 //                                         waits until the window shows the game's pointer, the picture <pointer>
 //                                         (a PAM file with its alpha), with its top left corner at x,y; writes
@@ -382,64 +374,6 @@ namespace
         return 1;
     }
 
-    int watchRead(Display* display, Window window, const char* regionText, long milliseconds, long seconds,
-                  char** references, int count)
-    {
-        Picture last;
-        if (!read(display, window, last))
-            return 1;
-        const Area region = parseRegion(regionText, last);
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        auto stillSince = Clock::now();
-        bool still = false;
-        while (Clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(LookInterval);
-            Picture now;
-            if (!read(display, window, now))
-                return 1;
-            // What shows through the panel moves a little all the time; another text is a change.
-            if (distance(last, now, region) >= MatchLimit / 2)
-                stillSince = Clock::now();
-            last = std::move(now);
-            if (Clock::now() - stillSince >= std::chrono::milliseconds(milliseconds))
-            {
-                still = true;
-                break;
-            }
-        }
-        if (!still)
-            return 1;
-        return matchBest(last, region, references, count);
-    }
-
-    int watchUntilMatch(Display* display, Window window, long seconds, const char* out, char** pairs, int count)
-    {
-        std::vector<Picture> smalls;
-        for (int i = 1; i < count; i += 2)
-            smalls.push_back(load(pairs[i]));
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        Picture now;
-        while (true)
-        {
-            if (!read(display, window, now))
-                return 1;
-            bool all = true;
-            for (int i = 0; i < count && all; i += 2)
-                all = distanceTo(now, parseRegion(pairs[i], now), smalls[static_cast<size_t>(i / 2)]) < MatchLimit;
-            if (all)
-            {
-                save(now, out);
-                return 0;
-            }
-            if (Clock::now() >= deadline)
-                break;
-            std::this_thread::sleep_for(LookInterval);
-        }
-        save(now, out);
-        return 1;
-    }
-
     int watchPointer(Display* display, Window window, const char* spritePath, int x, int y, long seconds, const char* out)
     {
         const Sprite sprite = loadSprite(spritePath);
@@ -480,7 +414,7 @@ namespace
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        usage("usage: shot|still|until|read|until-match|pointer|match|distance|likeness|pixel|cut ... (see the source)");
+        usage("usage: shot|still|until|pointer|match|distance|likeness|pixel|cut ... (see the source)");
     const std::string command = argv[1];
     if (command == "distance" || command == "likeness")
     {
@@ -536,14 +470,9 @@ int main(int argc, char** argv)
     else if (command == "until" && argc == 9 && (std::strcmp(argv[5], "near") == 0 || std::strcmp(argv[5], "far") == 0))
         status = watchUntil(display, window, argv[3], argv[4], std::strcmp(argv[5], "near") == 0,
                             std::strtod(argv[6], nullptr), std::strtol(argv[7], nullptr, 10), argv[8]);
-    else if (command == "read" && argc >= 6)
-        status = watchRead(display, window, argv[3], std::strtol(argv[4], nullptr, 10), std::strtol(argv[5], nullptr, 10),
-                           argv + 6, argc - 6);
     else if (command == "pointer" && argc == 8)
         status = watchPointer(display, window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
                               std::strtol(argv[6], nullptr, 10), argv[7]);
-    else if (command == "until-match" && argc >= 7 && (argc - 5) % 2 == 0)
-        status = watchUntilMatch(display, window, std::strtol(argv[3], nullptr, 10), argv[4], argv + 5, argc - 5);
     else
         usage("bad command or arguments");
     XCloseDisplay(display);
