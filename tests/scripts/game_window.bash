@@ -647,12 +647,6 @@ point_and_see() {
   pointer_seen_at "$1" "$2" "$3"
 }
 
-frame_after_input() {
-  local spot
-  spot=$(hand_place)
-  # shellcheck disable=SC2086
-  point_and_see $spot "$1" || fail "the game drew no frame with its pointer at $spot"
-}
 
 # frames_after_input FRAMES CHECK PICTURE [SECONDS]
 # Whether CHECK PICTURE (a function given a picture's name) comes true in a frame drawn after the inputs sent so
@@ -676,6 +670,9 @@ frames_after_input() {
   done
   return 1
 }
+
+# The first frame drawn after the inputs sent so far.
+frame_after_input() { frames_after_input 1 true "$1"; }
 
 # The same in a battle, from the rest spot.
 within_frames() {

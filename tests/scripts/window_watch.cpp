@@ -144,6 +144,15 @@ namespace
         std::fclose(file);
     }
 
+    /// Reads the pixels that follow a picture's header, and closes the file.
+    void readPixels(FILE* file, std::vector<unsigned char>& pixels, size_t bytes, const char* kind, const char* path)
+    {
+        pixels.resize(bytes);
+        if (std::fread(pixels.data(), 1, bytes, file) != bytes)
+            usage((std::string("short ") + kind + " picture: " + path).c_str());
+        std::fclose(file);
+    }
+
     Picture load(const char* path)
     {
         FILE* file = openFile(path, "rb");
@@ -152,10 +161,7 @@ namespace
         if (std::fscanf(file, "P6 %d %d %d", &picture.width, &picture.height, &maximum) != 3 || maximum != 255 ||
             std::fgetc(file) == EOF)
             usage((std::string("not a binary PPM picture: ") + path).c_str());
-        picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-        if (std::fread(picture.rgb.data(), 1, picture.rgb.size(), file) != picture.rgb.size())
-            usage((std::string("short PPM picture: ") + path).c_str());
-        std::fclose(file);
+        readPixels(file, picture.rgb, static_cast<size_t>(picture.width) * picture.height * 3, "PPM", path);
         return picture;
     }
 
@@ -185,10 +191,7 @@ namespace
         }
         if (sprite.width <= 0 || sprite.height <= 0 || depth != 4 || maximum != 255)
             usage((std::string("not an 8-bit RGB_ALPHA PAM picture: ") + path).c_str());
-        sprite.rgba.resize(static_cast<size_t>(sprite.width) * sprite.height * 4);
-        if (std::fread(sprite.rgba.data(), 1, sprite.rgba.size(), file) != sprite.rgba.size())
-            usage((std::string("short PAM picture: ") + path).c_str());
-        std::fclose(file);
+        readPixels(file, sprite.rgba, static_cast<size_t>(sprite.width) * sprite.height * 4, "PAM", path);
         return sprite;
     }
 
