@@ -183,9 +183,8 @@ bool Core::startUp(bool fullScreen)
         return false;
     logStartUpMoment("the window is open");
 
-    // Step 9: window events reach Core.
-    OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
-    OgreBites::WindowEventUtilities::addWindowEventListener(renderWindow, this);
+    // Step 9: window events reach Core through pumpWindowEvents; the window is not handed to the engine's
+    // pump, which would take them first.
 
     // Step 10: the one generic scene manager; new scene objects are not hit by scene queries unless they
     // set flags of their own.
@@ -416,14 +415,10 @@ void Core::run()
 
 void Core::updateFrame(unsigned long previousFrameMs)
 {
-    // Step 1: window messages. The window manager's close request is taken first, because the engine's
-    // pump would drop it.
-    if (nativeWindow.takeCloseRequest())
-        windowClosing(renderWindow);
-    OgreBites::WindowEventUtilities::messagePump();
-    // A window destroyed from outside (not a close request) cannot be drawn into any more.
-    if (renderWindow != nullptr && renderWindow->isClosed())
-        running = false;
+    // Step 1: window messages, read by our own X11 layer: the engine's pump on the same connection throws
+    // the close requests it reads away, so with it beside ours a close click was lost whenever the window
+    // manager's message came in between the two.
+    pumpWindowEvents();
 
     // Step 2: input; the capture hands every buffered event to InputControl at once.
     if (keyboard != nullptr)
@@ -451,6 +446,28 @@ void Core::updateFrame(unsigned long previousFrameMs)
 
     // Step 7: render one frame.
     renderFrame();
+}
+
+void Core::pumpWindowEvents()
+{
+    const platform::X11Window::Events events = nativeWindow.takeEvents();
+    if (renderWindow == nullptr)
+        return;
+    if (events.closeRequested)
+        windowClosing(renderWindow);
+    if (events.destroyed && !renderWindow->isClosed())
+        renderWindow->destroy();
+    else if (events.reconfigured)
+        renderWindow->windowMovedOrResized();
+    // A hidden window is not drawn, as the engine's own pump would have it.
+    if (events.shown && !renderWindow->isClosed())
+    {
+        renderWindow->setActive(*events.shown);
+        renderWindow->setVisible(*events.shown);
+    }
+    // A window destroyed from outside (not a close request) cannot be drawn into any more.
+    if (renderWindow->isClosed())
+        running = false;
 }
 
 void Core::renderFrame() { root->renderOneFrame(); }
@@ -527,8 +544,6 @@ void Core::shutdown()
     // Step 5: the window.
     if (renderWindow != nullptr)
     {
-        OgreBites::WindowEventUtilities::removeWindowEventListener(renderWindow, this);
-        OgreBites::WindowEventUtilities::_removeRenderWindow(renderWindow);
         root->destroyRenderTarget(renderWindow);
         renderWindow = nullptr;
         nativeWindow = platform::X11Window();

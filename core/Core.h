@@ -98,6 +98,7 @@ public:
     void shutdown();
 
     /// The window is being closed (the window manager's close request): ends the loop after this frame.
+    /// Our own pump calls it (see pumpWindowEvents).
     bool windowClosing(Ogre::RenderWindow* renderWindow) override;
 
     /// A particle system from a template, visibility flags 2 (kept out of the shadow pass), remembered in
@@ -126,6 +127,11 @@ public:
     const std::vector<platform::ParticleSystem*>& getParticleSystems() const { return particleSystems; }
 
 protected:
+    /// Step 1 of a frame: the window's messages from the window manager and the X server. A close request
+    /// ends the loop after this frame, as does a window destroyed from outside; a moved or resized window
+    /// has its views fitted; a hidden one is not drawn.
+    void pumpWindowEvents();
+
     /// Step 7 of a frame: the engine draws the scene and the screens. The game always draws; a program that
     /// drives the game without looking at it (a benchmark of the frame's own work, a long test run) may draw
     /// less often by overriding it.

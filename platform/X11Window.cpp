@@ -11,6 +11,11 @@ namespace platform
     namespace
     {
         Atom atom(Display* display, const char* name) { return ::XInternAtom(display, name, False); }
+
+        Bool isEventOf(Display*, XEvent* event, XPointer window)
+        {
+            return event->xany.window == *reinterpret_cast<::Window*>(window) ? True : False;
+        }
     }
 
     X11Window::X11Window(_XDisplay* display, unsigned long window) : display(display), window(window) {}
@@ -102,25 +107,42 @@ namespace platform
         ::XFlush(display);
     }
 
-    bool X11Window::takeCloseRequest()
+    X11Window::Events X11Window::takeEvents()
     {
-        if (!isValid() || deleteWindowAtom == 0)
-            return false;
-        const Atom protocols = protocolsAtom;
-        const Atom deleteWindow = deleteWindowAtom;
-        bool requested = false;
-        std::vector<XEvent> others;
+        Events events;
+        if (!isValid())
+            return events;
+        // Every event of the window is taken, so nothing piles up in the queue; input goes to the input
+        // library's own connection, not to this one.
         XEvent event;
-        while (::XCheckTypedWindowEvent(display, window, ClientMessage, &event))
+        while (::XCheckIfEvent(display, &event, &isEventOf, reinterpret_cast<XPointer>(&window)))
         {
-            if (event.xclient.message_type == protocols && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
-                requested = true;
-            else
-                others.push_back(event);
+            switch (event.type)
+            {
+            case ClientMessage:
+                if (deleteWindowAtom != 0 && event.xclient.message_type == protocolsAtom &&
+                    static_cast<Atom>(event.xclient.data.l[0]) == deleteWindowAtom)
+                    events.closeRequested = true;
+                break;
+            case DestroyNotify:
+                events.destroyed = true;
+                break;
+            case ConfigureNotify:
+                events.reconfigured = true;
+                break;
+            case MapNotify:
+                events.shown = true;
+                break;
+            case UnmapNotify:
+                events.shown = false;
+                break;
+            case VisibilityNotify:
+                events.shown = event.xvisibility.state != VisibilityFullyObscured;
+                break;
+            default:
+                break;
+            }
         }
-        // Messages that are not ours go back for the engine's pump, in their order.
-        for (auto it = others.rbegin(); it != others.rend(); ++it)
-            ::XPutBackEvent(display, &*it);
-        return requested;
+        return events;
     }
 }

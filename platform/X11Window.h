@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,23 @@ namespace platform
         /// Asks the window manager to send a close request instead of killing the connection.
         void installCloseProtocol();
 
-        /// Takes the window manager's pending close requests off the event queue; true when there was one.
-        /// Must run before the engine's message pump, which drops them; false until installCloseProtocol ran.
-        bool takeCloseRequest();
+        /// What the window manager and the X server told the window since the last look.
+        struct Events
+        {
+            /// A close request (WM_DELETE_WINDOW); never before installCloseProtocol ran.
+            bool closeRequested = false;
+            /// Another client destroyed the window.
+            bool destroyed = false;
+            /// The window was moved or resized.
+            bool reconfigured = false;
+            /// The last change of whether it can be seen: mapped or (partly) unobscured, or unmapped or fully
+            /// obscured; empty when there was none.
+            std::optional<bool> shown;
+        };
+
+        /// Takes every event of the window off its display connection. The window must not be handed to the
+        /// engine's own message pump as well: that reads the same connection and throws close requests away.
+        Events takeEvents();
 
     private:
         _XDisplay* display = nullptr;

@@ -19,6 +19,7 @@
 #include "support/X11TestWindow.h"
 #include "support/XDisplayKeeper.h"
 
+#include <Bites/OgreWindowEventUtilities.h>
 #include <MyGUI_Gui.h>
 #include <Ogre.h>
 #include <lua.hpp>
@@ -255,6 +256,22 @@ TEST_F(CoreLifecycle, gameShouldStartAndShutDownTwiceInOneProcess)
         }
         EXPECT_EQ(livingManagers(), std::vector<std::string>()) << "after run " << run;
     }
+}
+
+// The engine's own message pump reads the window's connection too and throws a close request away; whenever
+// the request reaches the game, even while something drives that pump, the close must still come through.
+TEST_F(CoreLifecycle, closeRequestShouldEndRunWhateverReadsWindowEventsFirst)
+{
+    ProbedCore core;
+    ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
+    core.updateFrame(0);
+
+    X11TestWindow::sendClientMessage(core.gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
+    OgreBites::WindowEventUtilities::messagePump();
+
+    EXPECT_TRUE(framesUntilStopped(core)) << "the close request was lost";
+    core.run();
+    EXPECT_EQ(core.renderWindow, nullptr);
 }
 
 TEST_F(CoreLifecycle, windowDestroyedFromOutsideShouldEndLoopAndShutDownCleanly)

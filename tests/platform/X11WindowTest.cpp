@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -65,22 +66,25 @@ TEST(X11Window, setTitleShouldStoreUtf8TitleWhereWindowManagersReadIt)
     EXPECT_EQ(test.errorCount(), 0);
 }
 
-TEST(X11Window, takeCloseRequestShouldReportWindowManagersCloseRequestOnce)
+TEST(X11Window, takeEventsShouldReportWindowManagersCloseRequestOnce)
 {
     X11TestWindow test;
     platform::X11Window window(test.display, test.window);
+    test.sendClientMessage("WM_PROTOCOLS", "WM_DELETE_WINDOW");
+    EXPECT_FALSE(window.takeEvents().closeRequested) << "the window did not ask for close requests yet";
+
     window.installCloseProtocol();
     const std::vector<Atom> protocols = protocolsOf(test);
     ASSERT_EQ(protocols.size(), 1u);
     EXPECT_EQ(protocols[0], ::XInternAtom(test.display, "WM_DELETE_WINDOW", False));
 
-    EXPECT_FALSE(window.takeCloseRequest());
+    EXPECT_FALSE(window.takeEvents().closeRequested);
     test.sendClientMessage("WM_PROTOCOLS", "WM_DELETE_WINDOW");
-    EXPECT_TRUE(window.takeCloseRequest());
-    EXPECT_FALSE(window.takeCloseRequest());
+    EXPECT_TRUE(window.takeEvents().closeRequested);
+    EXPECT_FALSE(window.takeEvents().closeRequested);
 }
 
-TEST(X11Window, takeCloseRequestShouldLeaveOtherClientMessagesForEnginesPump)
+TEST(X11Window, takeEventsShouldTakeOtherClientMessagesWithoutClosing)
 {
     X11TestWindow test;
     platform::X11Window window(test.display, test.window);
@@ -88,12 +92,53 @@ TEST(X11Window, takeCloseRequestShouldLeaveOtherClientMessagesForEnginesPump)
     test.sendClientMessage("WM_PROTOCOLS", "WM_TAKE_FOCUS");
     test.sendClientMessage("_KESTRION_TEST", "WM_DELETE_WINDOW");
 
-    EXPECT_FALSE(window.takeCloseRequest());
+    EXPECT_FALSE(window.takeEvents().closeRequested);
     XEvent event;
-    ASSERT_TRUE(::XCheckTypedWindowEvent(test.display, test.window, ClientMessage, &event));
-    EXPECT_EQ(static_cast<Atom>(event.xclient.data.l[0]), ::XInternAtom(test.display, "WM_TAKE_FOCUS", False));
-    ASSERT_TRUE(::XCheckTypedWindowEvent(test.display, test.window, ClientMessage, &event));
-    EXPECT_EQ(event.xclient.message_type, ::XInternAtom(test.display, "_KESTRION_TEST", False));
+    EXPECT_FALSE(::XCheckTypedWindowEvent(test.display, test.window, ClientMessage, &event))
+        << "messages left behind would pile up in the queue";
+}
+
+// What the window's structure events become. (Its visibility events are left out: other tests' windows come
+// and go over it on the shared display.)
+TEST(X11Window, takeEventsShouldReportWhatHappenedToWindow)
+{
+    struct Case
+    {
+        const char* what;
+        void (*act)(const X11TestWindow&);
+        bool destroyed;
+        bool reconfigured;
+        std::optional<bool> shown;
+    };
+    const Case cases[] = {
+        {"nothing", [](const X11TestWindow&) {}, false, false, std::nullopt},
+        {"moved and resized", [](const X11TestWindow& t) { ::XMoveResizeWindow(t.display, t.window, 5, 6, 90, 80); },
+         false, true, std::nullopt},
+        {"hidden", [](const X11TestWindow& t) { ::XUnmapWindow(t.display, t.window); }, false, false, false},
+        {"hidden and shown again",
+         [](const X11TestWindow& t) {
+             ::XUnmapWindow(t.display, t.window);
+             ::XMapWindow(t.display, t.window);
+         },
+         false, false, true},
+        {"destroyed by another client", [](const X11TestWindow& t) { X11TestWindow::destroyWindow(t.window); },
+         true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        X11TestWindow test;
+        platform::X11Window window(test.display, test.window);
+        ::XSelectInput(test.display, test.window, StructureNotifyMask);
+        ::XSync(test.display, False);
+        window.takeEvents(); // whatever came before the selection
+        c.act(test);
+        ::XSync(test.display, False);
+        const platform::X11Window::Events events = window.takeEvents();
+        EXPECT_EQ(events.destroyed, c.destroyed) << c.what;
+        EXPECT_EQ(events.reconfigured, c.reconfigured) << c.what;
+        EXPECT_EQ(events.shown, c.shown) << c.what;
+        EXPECT_EQ(::XPending(test.display), 0) << c.what << ": every event of the window is taken";
+    }
 }
 
 TEST(X11Window, setIconShouldStoreSizeThenPixelsAsCardinals)
@@ -154,7 +199,7 @@ TEST(X11Window, emptyWindowShouldIgnoreEveryCall)
     window.setIcon(1, 1, {0});
     window.hideCursor();
     window.installCloseProtocol();
-    EXPECT_FALSE(window.takeCloseRequest());
+    EXPECT_FALSE(window.takeEvents().closeRequested);
 }
 
 TEST(GraphicsPlatform, displayAvailableShouldBeFalseWithReasonWhenNoDisplayIsSet)

@@ -135,7 +135,11 @@ fail() {
     [ -f "$picture" ] && convert "$picture" "${picture%.ppm}.png" 2>/dev/null && rm -f "$picture"
   done
   [ -f "$OUT/stderr.txt" ] && sed 's/^/  game stderr: /' "$OUT/stderr.txt" >&2
-  [ -f "$OUT/game/bin/log.txt" ] && grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | grep -v "_EXTENSIONS =" | head -20 | sed 's/^/  game log: /' >&2
+  if [ -f "$OUT/game/bin/log.txt" ]; then
+    grep -i "critical\|error\|exception" "$OUT/game/bin/log.txt" | grep -v "_EXTENSIONS =" | head -20 | sed 's/^/  game log: /' >&2
+    # Where the game stood: still in a frame, or stuck in its shutdown.
+    tail -n 3 "$OUT/game/bin/log.txt" | sed 's/^/  game log ends: /' >&2
+  fi
   # A failure inside a command substitution ends the walk, not only the subshell that reads its output.
   [ "$BASHPID" = "$$" ] || kill -TERM $$ 2>/dev/null
   exit 1
