@@ -651,7 +651,6 @@ point_and_see() {
   pointer_seen_at "$1" "$2" "$3"
 }
 
-
 # frames_after_input FRAMES CHECK PICTURE [SECONDS]
 # Whether CHECK PICTURE (a function given a picture's name) comes true in a frame drawn after the inputs sent so
 # far, kept as OUT/PICTURE. False only once FRAMES frames drawn after them (seen with the pointer where the hand
