@@ -138,7 +138,9 @@ command_panel_shown() {
 # Clicks the command panel's button for order $2 of the selected squad $1: false when the squad has no such
 # button, or the panel is not there (no AP left), or the button does not answer (its cost is more than the AP
 # left, or it cools down). A button that asks for a target hides the panel; one that acts at once (a type 1
-# skill) starts its replay, which wait_order then follows.
+# skill) starts its replay, which wait_order then follows. Such a replay hides the panel too, but a short one can
+# be over between two frames the walk looks at (the war cry's, on a machine kept busy beside the game): the panel
+# is back by then, and the AP the order took shows that the button answered.
 plan_command() {
   local button place
   button=$(command_button "$1" "$2")
@@ -149,10 +151,12 @@ plan_command() {
   place=$(layout_widget "$button" | cut -d' ' -f1,2)
   # shellcheck disable=SC2086
   click_at $place
-  within_frames 5 command_panel_hidden command_after.ppm
+  within_frames 5 command_answered command_after.ppm
 }
 
-command_panel_hidden() { ! command_panel_shown "$1"; }
+command_answered() {
+  ! command_panel_shown "$1" || ! below "$(difference command.ppm "$1" "$SQUAD_AP_REGION")" "$NUMBER_CHANGE"
+}
 
 # Gives the selected squad $1 the order $2 on the squad at cell $3,$4 and waits for its replay; false when the
 # button did not answer. ORDER_END tells how the replay ended (see wait_order). With $5, a picture of the aim
