@@ -544,11 +544,17 @@ AVOIDED_PANELS=(DeployWindow SquadWindow TargetWindow Terrain)
 # The parts of the window the pointer keeps out of, as the cell locator takes them: the panels of
 # avoid_panels, and the strips along the edges where the pointer would scroll the camera (20 pixels, and some to
 # spare; 40 at the bottom).
+#
+# A panel takes the pointer on its right and bottom edges too (a panel at 0 0 360 96 takes x 360), and the
+# locator's place is rounded to whole pixels, so each panel is kept out of with one pixel more on every side. The
+# terrain panel shows the cell under the pointer even over the HUD, so it cannot tell such a place from a clear
+# one: the campaign walk's heal clicked Glen's cell at x 360 right of the turn panel, the panel took the two left
+# clicks and the right one, and the walk failed for a heal that the game never saw.
 avoided_areas() {
   local panel box
   for panel in "${AVOIDED_PANELS[@]}"; do
     read -r -a box <<<"$(layout_window "$panel")"
-    echo "--avoid=${box[0]},${box[1]},${box[2]},${box[3]}"
+    echo "--avoid=$((box[0] - 1)),$((box[1] - 1)),$((box[2] + 2)),$((box[3] + 2))"
   done
   echo "--avoid=0,0,30,720 --avoid=1250,0,30,720 --avoid=0,0,1280,30 --avoid=0,670,1280,50"
 }
