@@ -155,7 +155,7 @@ plan_command() {
 }
 
 command_answered() {
-  ! command_panel_shown "$1" || ! below "$(difference command.ppm "$1" "$SQUAD_AP_REGION")" "$NUMBER_CHANGE"
+  ! command_panel_shown "$1" || squad_ap_changed command.ppm "$1"
 }
 
 # Gives the selected squad $1 the order $2 on the squad at cell $3,$4 and waits for its replay; false when the

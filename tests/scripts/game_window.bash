@@ -547,9 +547,8 @@ AVOIDED_PANELS=(DeployWindow SquadWindow TargetWindow Terrain)
 #
 # A panel takes the pointer on its right and bottom edges too (a panel at 0 0 360 96 takes x 360), and the
 # locator's place is rounded to whole pixels, so each panel is kept out of with one pixel more on every side. The
-# terrain panel shows the cell under the pointer even over the HUD, so it cannot tell such a place from a clear
-# one: the campaign walk's heal clicked Glen's cell at x 360 right of the turn panel, the panel took the two left
-# clicks and the right one, and the walk failed for a heal that the game never saw.
+# terrain panel shows the cell under the pointer even over the HUD, so its reading cannot tell such a place from a
+# clear one: a click there goes to the panel.
 avoided_areas() {
   local panel box
   for panel in "${AVOIDED_PANELS[@]}"; do
@@ -1039,9 +1038,10 @@ TURN_PANEL_STILL=0.004
 # dims the window (a question, the system menu), in the picture OUT/$1.
 turn_panel_ready() { below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.03; }
 order_shows() {
-  ! below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.05 ||
-    ! below "$(difference "$ORDER_BEFORE" "$1" "$SQUAD_AP_REGION")" $NUMBER_CHANGE
+  ! below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.05 || squad_ap_changed "$ORDER_BEFORE" "$1"
 }
+# Whether the squad panel's AP differs between the pictures OUT/$1 and OUT/$2: an order was given in between.
+squad_ap_changed() { ! below "$(difference "$1" "$2" "$SQUAD_AP_REGION")" "$NUMBER_CHANGE"; }
 window_dimmed() { ! below "$(difference turn_panel.ppm "$1" "$TURN_LABEL_REGION")" 0.1; }
 
 # After a click that gives an order with a replay: waits until the order shows within ten frames drawn after the
