@@ -7,10 +7,11 @@
 # -timeout is a wall-clock limit per input, and the suite keeps the machine busy beside the target: an input that
 # takes a few milliseconds can outlast it when the target is not given the processor for a second (once the
 # alarm struck inside the sanitizer's own memory recycling). So a timeout is confirmed before it fails the test:
-# the input that timed out runs alone again, RERUNS times, and the test fails only when even the quickest of
-# those runs takes the limit or longer (a hang, or work that grows too fast with the input). Otherwise the
-# moment was a busy one: that is said with both figures, the input stays in the artifacts, and fuzzing goes on
-# for the rest of its time.
+# the input that timed out runs alone again, RERUNS times. The test fails when any of those runs times out too
+# (RERUN_TIMEOUT is far beyond what a busy machine takes from a quick input: a hang, or work that grows too fast
+# with the input, which a quick rerun beside it does not excuse), or when even the quickest of them takes the
+# limit or longer. Otherwise the moment was a busy one: that is said with both figures, the input stays in the
+# artifacts, and fuzzing goes on for the rest of its time.
 set -uo pipefail
 
 RERUNS=3
@@ -40,13 +41,19 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 # Runs input $1 alone: sets figure to the milliseconds libFuzzer took to execute it, "over N s" when it timed
-# out there too, or "failed"; and rerun_status (0 for a run that finished in time).
+# out there too, or "failed"; and rerun_status (0 for a run that finished in time and said how long it took).
 run_alone() {
   local out
   out=$("$target" "${options[@]}" -timeout=$RERUN_TIMEOUT -runs=1 "$1" 2>&1)
   rerun_status=$?
   if [ "$rerun_status" -eq 0 ]; then
     figure=$(sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' <<<"$out" | tail -n 1)
+    [ -n "$figure" ] && return
+    # A run that finished without saying how long it took tells nothing: it must not pass for a quick one.
+    echo "$out"
+    echo "== libFuzzer did not say how long the input took"
+    rerun_status=1
+    figure=failed
   elif grep -q -a 'ERROR: libFuzzer: timeout after' <<<"$out"; then
     figure="over $RERUN_TIMEOUT s"
   else
@@ -86,17 +93,24 @@ while :; do
   input=$(grep -a -o -E 'Test unit written to .*' "$log" | tail -n 1 | sed 's/^Test unit written to //')
   grep -q -a 'ERROR: libFuzzer: timeout after' "$log" && [ -n "$input" ] && [ -f "$input" ] || report_failure "$status"
 
+  # Every rerun runs, also after one timed out: the figures of all of them tell a hang from a slow input.
   figures=()
   quickest=""
+  timed_out=0
   for _ in $(seq 1 $RERUNS); do
     run_alone "$input"
     [ "$figure" = failed ] && report_failure "$rerun_status" "== run alone again, the input failed otherwise"
-    [[ $figure =~ ^[0-9]+$ ]] && figures+=("$figure ms") || figures+=("${figure:-?}")
-    [ "$rerun_status" -eq 0 ] && [ -n "$figure" ] && { [ -z "$quickest" ] || ((figure < quickest)); } && quickest=$figure
+    if [[ $figure =~ ^[0-9]+$ ]]; then
+      figures+=("$figure ms")
+      { [ -z "$quickest" ] || ((figure < quickest)); } && quickest=$figure
+    else
+      figures+=("$figure")
+      timed_out=$((timed_out + 1))
+    fi
   done
   alone="alone it took $(printf '%s, ' "${figures[@]}")"
   alone=${alone%, }
-  if [ -z "$quickest" ] || ((quickest >= limit * 1000)); then
+  if ((timed_out > 0 || quickest >= limit * 1000)); then
     report_failure "$status" "== the input is slow by itself: it timed out after $limit s while fuzzing, and $alone"
   fi
   busy=$((busy + 1))
