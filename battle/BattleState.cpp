@@ -45,8 +45,8 @@ void BattleState::deleteSubStates()
 
 void BattleState::enter(const std::string& argument)
 {
-    // Every battle draws its dice from the standard generator, seeded afresh from the clock.
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    // Every battle draws its dice from the standard generator, seeded afresh: from the clock, unless a seed was set.
+    std::srand(diceSeed ? *diceSeed : static_cast<unsigned int>(std::time(nullptr)));
     DataLib::getSingleton().setString("GameData/StoryData/GameState", std::string("Battle"), true);
     pushSubState(new BattleLoadState(argument));
     TriggerManager::getSingleton().runningBattle = this;

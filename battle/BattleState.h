@@ -4,6 +4,7 @@
 #include "states/GameState.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     /// Deletes the sub-states still held, top first. The program may end in a battle without exit(): the
     /// managers may be gone by then, so nothing else is touched.
     ~BattleState() override;
+
+    /// The dice of every battle entered from now on: seeded with seed, so that a battle's rolls can be played
+    /// again (the fuzz targets), or, with none, from the clock at each entry, as the game plays.
+    static void setDiceSeed(std::optional<unsigned int> seed) { diceSeed = seed; }
 
     /// A map file name, or "save.xml" for a saved battle.
     void enter(const std::string& argument) override;
@@ -60,6 +65,8 @@ public:
 
 private:
     void deleteSubStates();
+
+    static inline std::optional<unsigned int> diceSeed;
 
     std::vector<std::unique_ptr<SubBattleState>> subStates;
     /// The squads' models, taken when the battle is made (none when the rules run without an engine).

@@ -4,6 +4,10 @@
 #include "battle/orders/SquadManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -26,6 +30,27 @@ namespace
         }
 
         static void popSelf(BattleState& battle) { battle.popSubState(); }
+
+        void TearDown() override
+        {
+            BattleState::setDiceSeed(std::nullopt);
+            BattleFlowTest::TearDown();
+        }
+
+        /// The next dice of the battle.
+        static std::vector<int> dice()
+        {
+            std::vector<int> rolled;
+            for (int i = 0; i < 8; ++i)
+                rolled.push_back(Squad::rollDie());
+            return rolled;
+        }
+
+        static std::vector<int> diceSeededWith(unsigned int seed)
+        {
+            std::srand(seed);
+            return dice();
+        }
     };
 
     TEST_F(BattleStateTest, enterShouldMarkTheGameAsInBattleAndMakeTheBattleRunning)
@@ -43,6 +68,38 @@ namespace
         EXPECT_FALSE(battle.isExiting());
         frame();
         EXPECT_EQ(&battle, states->battle());
+    }
+
+    TEST_F(BattleStateTest, aSetDiceSeedShouldSeedTheDiceOfEveryBattleEnteredWhateverWasRolledBefore)
+    {
+        BattleState::setDiceSeed(7);
+        const std::vector<int> seeded = diceSeededWith(7);
+        std::vector<std::vector<int>> battles;
+        for (const unsigned int before : {1u, 2u})
+        {
+            std::srand(before);
+            enterBattle();
+            battles.push_back(dice());
+            states->changeState("", GameState::Story);
+        }
+        EXPECT_EQ((std::vector<std::vector<int>>{seeded, seeded}), battles);
+    }
+
+    TEST_F(BattleStateTest, withoutADiceSeedABattleShouldSeedItsDiceFromTheClock)
+    {
+        // A battle that rolled on from here, or kept the seed set before, would roll the dice of 7.
+        BattleState::setDiceSeed(7);
+        BattleState::setDiceSeed(std::nullopt);
+        std::srand(7);
+        const std::time_t before = std::time(nullptr);
+        enterBattle();
+        const std::vector<int> rolled = dice();
+        const std::time_t after = std::time(nullptr);
+        bool fromTheClock = false;
+        // The clock's second may turn while the battle is entered.
+        for (std::time_t second = before; second <= after; ++second)
+            fromTheClock = fromTheClock || rolled == diceSeededWith(static_cast<unsigned int>(second));
+        EXPECT_TRUE(fromTheClock);
     }
 
     TEST_F(BattleStateTest, pushSubStateShouldPutItOnTopWithoutTellingTheOneBelow)

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "battle/BattleState.h"
 #include "battle/map/BattleMap.h"
 #include "battle/orders/SquadManager.h"
 #include "battle/scripts/AVGScriptLibrary.h"
@@ -31,6 +32,8 @@ namespace fs = std::filesystem;
 namespace
 {
     std::string folder;
+    // Any seed will do, as long as it is the same in every run.
+    constexpr unsigned int diceSeed = 1;
 
     void removeFolder()
     {
@@ -105,6 +108,7 @@ namespace fuzz
         new SoundSystem();
         // Triggers hold state changes while their scripts run; the factories are a target's to register.
         new GameStateManager();
+        BattleState::setDiceSeed(diceSeed);
     }
 
     void giveThePlayersSquads()

@@ -24,7 +24,8 @@ namespace fuzz
     /// The shell and battle managers of the start-up, headless: the script system with the battle's Lua
     /// libraries, the data store with the game's data files, the string table, squad records, squads, the
     /// map, the triggers, sound without players and the game-state machine without
-    /// states. Once per process.
+    /// states. Once per process. Every battle entered after it rolls the same dice, so that an input run alone
+    /// plays its battle as the fuzzing run did.
     void startBattleManagers();
 
     /// What the second chapter gives the player before the first battle: the faction and three squads.
