@@ -12,6 +12,11 @@
 # with the input, which a quick rerun beside it does not excuse), or when even the quickest of them takes the
 # limit or longer. Otherwise the moment was a busy one: that is said with both figures, the input stays in the
 # artifacts, and fuzzing goes on for the rest of its time.
+#
+# A green suite must still show its busy moments, which only this test's own log would hold: each is also
+# written as a line to the file KESTRION_FUZZ_NOTES names (the suite's test names <build>/fuzz/busy_moments/
+# <target>.txt), and so is a run that ended early. The file is emptied when the run starts, so that it tells only
+# of this run; without the variable (a run by hand) nothing is written.
 set -uo pipefail
 
 RERUNS=3
@@ -39,6 +44,22 @@ done
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+
+notes=${KESTRION_FUZZ_NOTES:-}
+# Writes the line $1 to the notes, when there are any; without a line, empties them. Notes that cannot be
+# written fail the test: a green run would hide what it met.
+note() {
+  [ -n "$notes" ] || return 0
+  if [ $# -eq 0 ]; then
+    mkdir -p "$(dirname "$notes")" && : >"$notes"
+  else
+    echo "$1" >>"$notes"
+  fi || {
+    echo "== the busy moments cannot be written to $notes"
+    exit 1
+  }
+}
+note
 
 # Runs input $1 alone: sets figure to the milliseconds libFuzzer took to execute it, "over N s" when it timed
 # out there too, or "failed"; and rerun_status (0 for a run that finished in time and said how long it took).
@@ -117,8 +138,10 @@ while :; do
   echo
   echo "== a busy moment, not a slow input: $(basename "$input") timed out after $limit s while fuzzing, but $alone" \
     "(the limit is $limit s); it stays in $(dirname "$input"), and fuzzing goes on"
+  note "busy moment: $(basename "$input") timed out after $limit s while fuzzing; $alone"
   ((busy < MAX_BUSY_MOMENTS)) || {
     echo "== $busy busy moments: the run stops here"
+    note "ended early after $busy busy moments"
     exit 0
   }
 done
