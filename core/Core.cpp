@@ -21,6 +21,7 @@
 #include "battle_scene/terrain/RangeMarkerScene.h"
 #include "battle_scene/terrain/Terrain.h"
 #include "core/DataLib.h"
+#include "core/FramePublisher.h"
 #include "core/FrameTimer.h"
 #include "core/GameLog.h"
 #include "core/ScriptSystem.h"
@@ -58,6 +59,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -312,6 +314,14 @@ bool Core::createWindow(bool fullScreen, const std::string& title)
     // button would kill the connection instead of ending the game normally.
     nativeWindow.installCloseProtocol();
     setWindowIcon();
+    // A test that drives the game through its window judges what the game did from pictures of frames it
+    // knows to be drawn after its input; the count costs two round trips to the X server a frame, so only then.
+    const char* publish = std::getenv("KESTRION_PUBLISH_FRAMES");
+    if (publish != nullptr && std::string(publish) == "1")
+    {
+        framePublisher = std::make_unique<FramePublisher>(nativeWindow);
+        root->addFrameListener(framePublisher.get());
+    }
     return true;
 }
 
@@ -542,6 +552,11 @@ void Core::shutdown()
     }
 
     // Step 5: the window.
+    if (framePublisher != nullptr)
+    {
+        root->removeFrameListener(framePublisher.get());
+        framePublisher.reset();
+    }
     if (renderWindow != nullptr)
     {
         root->destroyRenderTarget(renderWindow);

@@ -9,6 +9,7 @@
 #include <OgrePrerequisites.h>
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace platform
 class BattleMap;
 class CameraController;
 class DataLib;
+class FramePublisher;
 class FrameTimer;
 class GameStateManager;
 class GUISystem;
@@ -160,6 +162,8 @@ protected:
     Ogre::OverlaySystem* overlaySystem = nullptr;
     platform::ParticleSystemManager* particleManager = nullptr;
     platform::X11Window nativeWindow;
+    /// Only while whole-program tests ask for the count of frames drawn (see createWindow).
+    std::unique_ptr<FramePublisher> framePublisher;
 
 private:
     void createLog();

@@ -18,17 +18,22 @@ namespace platform
         }
     }
 
-    X11Window::X11Window(_XDisplay* display, unsigned long window) : display(display), window(window) {}
+    X11Window::X11Window(_XDisplay* display, unsigned long window, _XDisplay* drawingDisplay)
+        : display(display), window(window), drawingDisplay(drawingDisplay)
+    {
+    }
 
     X11Window X11Window::fromRenderWindow(Ogre::RenderWindow* renderWindow)
     {
         Display* display = nullptr;
+        Display* drawingDisplay = nullptr;
         ::Window window = 0;
         if (renderWindow == nullptr)
             return X11Window();
         renderWindow->getCustomAttribute("XDISPLAY", &display);
+        renderWindow->getCustomAttribute("DISPLAY", &drawingDisplay);
         renderWindow->getCustomAttribute("WINDOW", &window);
-        return X11Window(display, window);
+        return X11Window(display, window, drawingDisplay);
     }
 
     void X11Window::setTitle(const std::string& utf8Title)
@@ -105,6 +110,23 @@ namespace platform
         Atom deleteWindow = deleteWindowAtom;
         ::XSetWMProtocols(display, window, &deleteWindow, 1);
         ::XFlush(display);
+    }
+
+    void X11Window::publishDrawnFrame(unsigned long count)
+    {
+        if (!isValid())
+            return;
+        if (frameAtom == 0)
+            frameAtom = atom(display, "_KESTRION_FRAME");
+        // The frame's pixels go to the server over the drawing connection; the reply to a sync there means
+        // the server has them before it reads the count sent below.
+        if (drawingDisplay != nullptr && drawingDisplay != display)
+            ::XSync(drawingDisplay, False);
+        ::XChangeProperty(display, window, frameAtom, XA_CARDINAL, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(&count), 1);
+        // Synced rather than flushed: the next frame takes its input only after the server has the count, so
+        // an input sent before a client read the count is taken at the latest by the frame after the next.
+        ::XSync(display, False);
     }
 
     X11Window::Events X11Window::takeEvents()

@@ -20,9 +20,10 @@ namespace platform
     {
     public:
         X11Window() = default;
-        X11Window(_XDisplay* display, unsigned long window);
+        X11Window(_XDisplay* display, unsigned long window, _XDisplay* drawingDisplay = nullptr);
 
-        /// The engine window's own display connection and X window ("XDISPLAY" and "WINDOW").
+        /// The engine window's own display connection and X window ("XDISPLAY" and "WINDOW"), and the connection
+        /// its frames are drawn through ("DISPLAY", the GL one).
         static X11Window fromRenderWindow(Ogre::RenderWindow* renderWindow);
 
         bool isValid() const { return display != nullptr && window != 0; }
@@ -63,6 +64,12 @@ namespace platform
             std::optional<bool> shown;
         };
 
+        /// Publishes on the window, as its "_KESTRION_FRAME" property (a CARDINAL), that `count` frames have been
+        /// drawn, once the X server holds the last of them: the drawing connection (the engine's GL one, when it
+        /// is another) and this one are both synced, so a client that reads the count and then the window's
+        /// pixels sees that frame or a later one, and the next frame starts only after the server has the count.
+        void publishDrawnFrame(unsigned long count);
+
         /// Takes every event of the window off its display connection. The window must not be handed to the
         /// engine's own message pump as well: that reads the same connection and throws close requests away.
         Events takeEvents();
@@ -70,6 +77,8 @@ namespace platform
     private:
         _XDisplay* display = nullptr;
         unsigned long window = 0;
+        _XDisplay* drawingDisplay = nullptr;
+        unsigned long frameAtom = 0;
         // Looked up once by installCloseProtocol: the frame loop asks for close requests every frame.
         unsigned long protocolsAtom = 0;
         unsigned long deleteWindowAtom = 0;
