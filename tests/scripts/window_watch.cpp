@@ -3,15 +3,33 @@
 // a region is WxH+X+Y; the distance of two regions is the root mean square of their colour differences,
 // 0 (the same) to 1 (opposite).
 //
-//   window_watch shot <id> <picture>      writes the window's picture
-//   window_watch still <id> <region> <milliseconds> <seconds> <picture> [<limit>]
-//                                         waits until the region has not changed for <milliseconds> (a fade
+// Frames: a game started with KESTRION_PUBLISH_FRAMES=1 publishes on its window how many frames it has drawn
+// (the "_KESTRION_FRAME" property), set once the X server holds the frame and before the next frame takes its
+// input. A picture read after the count said N is of frame N or a later one; and when the count read right after
+// an input was N, frame N + 2 is the first that surely took it (N + 1 may have read its input just before), so
+// the watcher counts frame N + 3 and later as "drawn after the input", one frame to spare for the event's way to
+// the game. Every picture below but `shot --now` is such a picture: of a frame drawn after every input sent
+// before the command started. Seconds are only the limit that stops a wait for a stuck game.
+//
+//   window_watch frame <id>               prints the count of frames drawn
+//   window_watch input-frame <id>         prints the number of the first frame drawn after the inputs sent so far
+//   window_watch shot <id> <picture> [<seconds>]
+//                                         writes a picture of a frame drawn after the inputs sent so far (600
+//                                         seconds at most); prints that frame's number (at least)
+//   window_watch shot --now <id> <picture>
+//                                         writes the window's picture as it is (for a picture kept only to be
+//                                         looked at)
+//   window_watch after <id> <frame> <picture> [<seconds>]
+//                                         writes a picture of frame <frame> or a later one; prints its number
+//   window_watch still <id> <region> <frames> <milliseconds> <seconds> <picture> [<limit>]
+//                                         waits until the region has not changed over <frames> frames drawn
+//                                         after the inputs sent so far, and for <milliseconds> at least (a fade
 //                                         or typing is over); writes the last picture. A change between two
 //                                         looks below <limit> (0.0005 by default) is no change
 //   window_watch until <id> <region> <reference> near|far <limit> <seconds> <picture>
-//                                         waits until the region's distance from the same region of the
-//                                         picture <reference> is below (near) or above (far) <limit>; writes
-//                                         the last picture
+//                                         waits until a frame drawn after the inputs shows the region's distance
+//                                         from the same region of the picture <reference> below (near) or above
+//                                         (far) <limit>; writes that picture
 //   window_watch distance <a> <b> <region>
 //                                         prints the distance of the region in two pictures
 //   window_watch likeness <a> <b> <region>
@@ -22,6 +40,13 @@
 //   window_watch cut <picture> <region> <out>
 //                                         writes the region of a picture as a picture of its own (a small
 //                                         reference: a panel's field showing a known value)
+//   window_watch shows <picture> <sprite> <x> <y>
+//                                         whether the picture shows the sprite (a PAM file with its alpha: a
+//                                         piece of the skin atlas) with its top left corner at x,y; exit status
+//                                         0 when it does, 1 when not
+//   window_watch find <picture> <region> <sprite>...
+//                                         prints "x y sprite" of the first sprite the region of the picture shows
+//                                         (its top left corner); exit status 1 when it shows none
 //   window_watch pointer <id> <pointer> <x> <y> <seconds> <picture>
 //                                         waits until the window shows the game's pointer, the picture <pointer>
 //                                         (a PAM file with its alpha), with its top left corner at x,y; writes
@@ -31,7 +56,9 @@
 //   window_watch match <picture> <region> <reference>...
 //                                         prints the small reference (made by cut) that the region of the
 //                                         picture matches best, or "none" when it matches none
-// Exit status 0 on success, 1 when a wait ran out (or the window is gone), 2 on a usage or display error.
+// Exit status 0 on success, 1 when a wait ran out (or the window is gone), 2 on a usage or display error (a game
+// that publishes no frame count included).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -44,6 +71,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -165,6 +193,8 @@ namespace
         return picture;
     }
 
+    const int OpaqueAlpha = 240;
+
     /// A picture with its alpha, as ImageMagick writes a PAM file of type RGB_ALPHA.
     struct Sprite
     {
@@ -197,6 +227,8 @@ namespace
 
     /// Whether the picture shows the sprite's opaque pixels with its top left corner at x,y (the picture may be
     /// the window's part from ox,oy). The game draws them as they are; a few may differ by the driver's rounding.
+    /// A pixel nearly opaque counts as opaque: what shows through it moves its colour by less than the tolerance
+    /// (the skin's frames are drawn at an alpha of 0.95 and more).
     bool showsSprite(const Picture& picture, int ox, int oy, const Sprite& sprite, int x, int y)
     {
         int opaque = 0;
@@ -207,7 +239,7 @@ namespace
                 const unsigned char* s = &sprite.rgba[(static_cast<size_t>(j) * sprite.width + i) * 4];
                 const int px = x + i - ox;
                 const int py = y + j - oy;
-                if (s[3] != 255 || px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+                if (s[3] < OpaqueAlpha || px < 0 || py < 0 || px >= picture.width || py >= picture.height)
                     continue;
                 ++opaque;
                 const unsigned char* p = picture.at(px, py);
@@ -215,6 +247,40 @@ namespace
                     ++alike;
             }
         return opaque >= 16 && alike * 10 >= opaque * 9;
+    }
+
+    /// Where in the region the picture shows one of the sprites (its top left corner), looked for row by row; a
+    /// place gives up as soon as too many of the sprite's pixels differ, so a large region is searched quickly.
+    bool findSprite(const Picture& picture, const Area& region, const Sprite& sprite, int& foundX, int& foundY)
+    {
+        std::vector<std::pair<int, int>> opaque;
+        for (int j = 0; j < sprite.height; ++j)
+            for (int i = 0; i < sprite.width; ++i)
+                if (sprite.rgba[(static_cast<size_t>(j) * sprite.width + i) * 4 + 3] >= OpaqueAlpha)
+                    opaque.emplace_back(i, j);
+        if (opaque.size() < 16)
+            return false;
+        const size_t allowed = opaque.size() / 10;
+        for (int y = region.y; y + sprite.height <= region.y + region.height; ++y)
+            for (int x = region.x; x + sprite.width <= region.x + region.width; ++x)
+            {
+                size_t unlike = 0;
+                for (const auto& [i, j] : opaque)
+                {
+                    const unsigned char* s = &sprite.rgba[(static_cast<size_t>(j) * sprite.width + i) * 4];
+                    const unsigned char* p = picture.at(x + i, y + j);
+                    if (std::abs(p[0] - s[0]) > 24 || std::abs(p[1] - s[1]) > 24 || std::abs(p[2] - s[2]) > 24)
+                        if (++unlike > allowed)
+                            break;
+                }
+                if (unlike <= allowed)
+                {
+                    foundX = x;
+                    foundY = y;
+                    return true;
+                }
+            }
+        return false;
     }
 
     double distance(const Picture& a, const Picture& b, const Area& region)
@@ -323,57 +389,194 @@ namespace
     // A region that changes by less than this between two looks stands still: one fade step of a screen or
     // one typed character changes it by far more.
     const double StillLimit = 0.0005;
-    const auto LookInterval = std::chrono::milliseconds(100);
+    // Between two looks at a region: a game that draws a hundred frames a second is not read a hundred times.
+    const auto LookInterval = std::chrono::milliseconds(50);
+    // Between two readings of the frame count while waiting for a frame.
+    const auto CountInterval = std::chrono::milliseconds(5);
+    // The first frame that surely took an input sent before the count read was N (see the top).
+    const long FramesToTakeInput = 3;
 
-    int watchStill(Display* display, Window window, const char* regionText, long milliseconds, long seconds,
+    /// The game's window and its frame count.
+    struct GameWindow
+    {
+        Display* display = nullptr;
+        Window window = 0;
+        Atom frameAtom = 0;
+        bool countSeen = false;
+
+        /// The count of frames drawn; 0 before the first, -1 when the window is gone.
+        long frame()
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, window, frameAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &left, &data) != Success)
+                return -1;
+            long count = 0;
+            if (type == XA_CARDINAL && format == 32 && items == 1 && data != nullptr)
+            {
+                count = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+                countSeen = true;
+            }
+            if (data != nullptr)
+                XFree(data);
+            return count;
+        }
+
+        /// Waits until frame `from` has been drawn and reads the window's part x,y,width,height (all of it by
+        /// default): a picture of that frame or a later one, whose number (at least) goes into `seen`. False when
+        /// the window is gone or the deadline passed.
+        bool readFrom(long from, Clock::time_point deadline, Picture& picture, long& seen, int x = 0, int y = 0,
+                      int width = -1, int height = -1)
+        {
+            while (true)
+            {
+                const long count = frame();
+                if (count < 0)
+                    return false;
+                if (count >= from)
+                {
+                    seen = count;
+                    return read(display, window, picture, x, y, width, height);
+                }
+                if (Clock::now() >= deadline)
+                    return false;
+                std::this_thread::sleep_for(CountInterval);
+            }
+        }
+
+        /// The first frame drawn after every input sent before this call.
+        long afterInputs()
+        {
+            const long count = frame();
+            return count < 0 ? count : count + FramesToTakeInput;
+        }
+
+        /// Why a wait ran out, for the caller's log.
+        void sayWhyNot(const char* what)
+        {
+            if (!countSeen)
+                std::fprintf(stderr, "window_watch: %s: the game published no frame count (is it started with "
+                                     "KESTRION_PUBLISH_FRAMES=1?)\n", what);
+        }
+    };
+
+    Picture readWhole(GameWindow& game)
+    {
+        Picture picture;
+        read(game.display, game.window, picture);
+        return picture;
+    }
+
+    int shotAfter(GameWindow& game, long from, long seconds, const char* out)
+    {
+        if (from < 0)
+            return 1;
+        Picture picture;
+        long seen = 0;
+        if (!game.readFrom(from, Clock::now() + std::chrono::seconds(seconds), picture, seen))
+        {
+            game.sayWhyNot("shot");
+            return 1;
+        }
+        save(picture, out);
+        std::printf("%ld\n", seen);
+        return 0;
+    }
+
+    /// The part of a picture read for `region` only: the region at 0,0.
+    Area inPart(const Area& region) { return Area{region.width, region.height, 0, 0}; }
+
+    int watchStill(GameWindow& game, const char* regionText, long frames, long milliseconds, long seconds,
                    const char* out, double limit)
     {
-        Picture last;
-        if (!read(display, window, last))
-            return 1;
-        const Area region = parseRegion(regionText, last);
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        const Picture first = readWhole(game);
+        if (first.width == 0)
+            return 1;
+        const Area region = parseRegion(regionText, first);
+        Picture last;
+        long lastFrame = 0;
+        if (!game.readFrom(game.afterInputs(), deadline, last, lastFrame, region.x, region.y, region.width,
+                           region.height))
+        {
+            game.sayWhyNot("still");
+            return 1;
+        }
+        long stillFrom = lastFrame;
         auto stillSince = Clock::now();
-        while (Clock::now() < deadline)
+        while (true)
         {
             std::this_thread::sleep_for(LookInterval);
             Picture now;
-            if (!read(display, window, now))
-                return 1;
-            if (distance(last, now, region) >= limit)
-                stillSince = Clock::now();
-            last = std::move(now);
-            if (Clock::now() - stillSince >= std::chrono::milliseconds(milliseconds))
+            long nowFrame = 0;
+            if (!game.readFrom(lastFrame + 1, deadline, now, nowFrame, region.x, region.y, region.width,
+                               region.height))
+                break;
+            if (distance(last, now, inPart(region)) >= limit)
             {
-                save(last, out);
-                return 0;
+                stillFrom = nowFrame;
+                stillSince = Clock::now();
+            }
+            last = std::move(now);
+            lastFrame = nowFrame;
+            if (lastFrame - stillFrom >= frames && Clock::now() - stillSince >= std::chrono::milliseconds(milliseconds))
+            {
+                // The whole picture is read once more: a frame as new or newer, kept only if the region in it is
+                // still the same.
+                Picture whole = readWhole(game);
+                if (whole.width > 0 && distance(last, cut(whole, region), inPart(region)) < limit)
+                {
+                    save(whole, out);
+                    return 0;
+                }
+                stillFrom = lastFrame;
+                stillSince = Clock::now();
             }
         }
-        save(last, out);
+        Picture whole = readWhole(game);
+        if (whole.width > 0)
+            save(whole, out);
+        game.sayWhyNot("still");
         return 1;
     }
 
-    int watchUntil(Display* display, Window window, const char* regionText, const char* referencePath, bool near,
-                   double limit, long seconds, const char* out)
+    int watchUntil(GameWindow& game, const char* regionText, const char* referencePath, bool near, double limit,
+                   long seconds, const char* out)
     {
         const Picture reference = load(referencePath);
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        Picture now;
-        while (true)
+        const Area region = parseRegion(regionText, reference);
+        const auto shows = [&](const Picture& picture, const Area& area) {
+            const double d = distance(cut(reference, region), picture, area);
+            return near ? d < limit : d > limit;
+        };
+        long from = game.afterInputs();
+        while (from >= 0)
         {
-            if (!read(display, window, now))
-                return 1;
-            const double d = distance(reference, now, parseRegion(regionText, now));
-            if (near ? d < limit : d > limit)
-            {
-                save(now, out);
-                return 0;
-            }
-            if (Clock::now() >= deadline)
+            Picture now;
+            long seen = 0;
+            if (!game.readFrom(from, deadline, now, seen, region.x, region.y, region.width, region.height))
                 break;
+            if (shows(now, inPart(region)))
+            {
+                Picture whole = readWhole(game);
+                if (whole.width > 0 && shows(cut(whole, region), inPart(region)))
+                {
+                    save(whole, out);
+                    return 0;
+                }
+            }
+            from = seen + 1;
             std::this_thread::sleep_for(LookInterval);
         }
-        save(now, out);
+        Picture whole = readWhole(game);
+        if (whole.width > 0)
+            save(whole, out);
+        game.sayWhyNot("until");
         return 1;
     }
 
@@ -417,7 +620,7 @@ namespace
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        usage("usage: shot|still|until|pointer|match|distance|likeness|pixel|cut ... (see the source)");
+        usage("usage: frame|input-frame|shot|after|still|until|pointer|shows|find|match|distance|likeness|pixel|cut ... (see the source)");
     const std::string command = argv[1];
     if (command == "distance" || command == "likeness")
     {
@@ -455,26 +658,72 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (command == "shows")
+    {
+        if (argc != 6)
+            usage("usage: shows <picture> <sprite> <x> <y>");
+        const Picture picture = load(argv[2]);
+        return showsSprite(picture, 0, 0, loadSprite(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])) ? 0 : 1;
+    }
+
+    if (command == "find")
+    {
+        if (argc < 5)
+            usage("usage: find <picture> <region> <sprite>...");
+        const Picture picture = load(argv[2]);
+        const Area region = parseRegion(argv[3], picture);
+        for (int i = 4; i < argc; ++i)
+        {
+            int x = 0;
+            int y = 0;
+            if (findSprite(picture, region, loadSprite(argv[i]), x, y))
+            {
+                std::printf("%d %d %s\n", x, y, argv[i]);
+                return 0;
+            }
+        }
+        return 1;
+    }
+
+    const bool now = command == "shot" && std::strcmp(argv[2], "--now") == 0;
+    if (now)
+    {
+        ++argv;
+        --argc;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         usage("no X display");
     XSetErrorHandler(ignoreErrors); // the window may vanish while it is being read
-    const Window window = std::strtoul(argv[2], nullptr, 0);
+    GameWindow game;
+    game.display = display;
+    game.window = std::strtoul(argv[2], nullptr, 0);
+    game.frameAtom = XInternAtom(display, "_KESTRION_FRAME", False);
     int status = 2;
-    if (command == "shot" && argc == 4)
+    if ((command == "frame" || command == "input-frame") && argc == 3)
+    {
+        const long count = command == "frame" ? game.frame() : game.afterInputs();
+        status = count < 0 ? 1 : (std::printf("%ld\n", count), 0);
+    }
+    else if (now && argc == 4)
     {
         Picture picture;
-        status = read(display, window, picture) ? (save(picture, argv[3]), 0) : 1;
+        status = read(display, game.window, picture) ? (save(picture, argv[3]), 0) : 1;
     }
-    else if (command == "still" && (argc == 7 || argc == 8))
-        status = watchStill(display, window, argv[3], std::strtol(argv[4], nullptr, 10),
-                            std::strtol(argv[5], nullptr, 10), argv[6],
-                            argc == 8 ? std::strtod(argv[7], nullptr) : StillLimit);
+    else if (command == "shot" && (argc == 4 || argc == 5))
+        status = shotAfter(game, game.afterInputs(), argc == 5 ? std::strtol(argv[4], nullptr, 10) : 600, argv[3]);
+    else if (command == "after" && (argc == 5 || argc == 6))
+        status = shotAfter(game, std::strtol(argv[3], nullptr, 10), argc == 6 ? std::strtol(argv[5], nullptr, 10) : 600,
+                           argv[4]);
+    else if (command == "still" && (argc == 8 || argc == 9))
+        status = watchStill(game, argv[3], std::strtol(argv[4], nullptr, 10), std::strtol(argv[5], nullptr, 10),
+                            std::strtol(argv[6], nullptr, 10), argv[7],
+                            argc == 9 ? std::strtod(argv[8], nullptr) : StillLimit);
     else if (command == "until" && argc == 9 && (std::strcmp(argv[5], "near") == 0 || std::strcmp(argv[5], "far") == 0))
-        status = watchUntil(display, window, argv[3], argv[4], std::strcmp(argv[5], "near") == 0,
-                            std::strtod(argv[6], nullptr), std::strtol(argv[7], nullptr, 10), argv[8]);
+        status = watchUntil(game, argv[3], argv[4], std::strcmp(argv[5], "near") == 0, std::strtod(argv[6], nullptr),
+                            std::strtol(argv[7], nullptr, 10), argv[8]);
     else if (command == "pointer" && argc == 8)
-        status = watchPointer(display, window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+        status = watchPointer(display, game.window, argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
                               std::strtol(argv[6], nullptr, 10), argv[7]);
     else
         usage("bad command or arguments");
