@@ -19,9 +19,8 @@ source "$HERE/game_window.bash"
 on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
-NEW_BUTTON="250 444"
 
-begin_walkthrough battle_deploy_clicks "$1" "$2" xdotool import c++ convert
+begin_walkthrough battle_deploy_clicks "$1" "$2" xdotool import c++ convert xmllint
 say() { echo "battle_deploy_clicks: $* (${SECONDS}s)"; }
 
 use_battle_chapter Allen:GreyrockKnight Lia:LiaMage GreyrockArchers:GarrisonArcher
@@ -34,7 +33,7 @@ start_game "$OUT"
 find_game_window "$WINDOW_TITLE"
 hand_ready
 
-enter_battle $NEW_BUTTON
+enter_battle
 reach_deployment
 wait_for_state initmap 60
 [ "$(state_value camera)" = "12 7" ] || fail "the probe did not look at the deploy area: $(state_value camera)"
@@ -47,26 +46,29 @@ read -r -a DEPLOY <<<"$(layout_window DeployWindow)"
 read -r -a LIST <<<"$(layout_widget DeployList)"
 row_at() { echo "$((LIST[2] + 64)) $((LIST[3] + 38 + $1 * 22))"; }
 STATUS_COLUMN="95x66+$((LIST[2] + LIST[4] - 106))+$((LIST[3] + 27))"
-CONFIRM_BUTTON=$(layout_widget DeployConfirm | cut -d' ' -f1,2)
+LIST_REGION="${LIST[4]}x${LIST[5]}+${LIST[2]}+${LIST[3]}"
 
-# Picks row $1 of the deploy list (0 first) and clicks cell $2,$3; the row's status must change, and the
-# picture after it is kept as $4. A click the game dropped is made again.
+HAND_AWAY=rest_hand
+
+# Picks row $1 of the deploy list (0 first), once a frame shows the list at rest; the frames after the click must
+# show the row picked (the list changes).
+pick_row() {
+  # shellcheck disable=SC2046
+  click_when_ready $(row_at "$1") "$LIST_REGION" 0.002 "picked_row_$1.ppm" "the click on row $1 of the deploy list" true
+}
+
+# Clicks cell $2,$3 for the squad of row $1, picked; the row's status must change in the frames after the click,
+# and the picture once it stands still is kept as $4.
 place() {
-  local row=$1 x=$2 y=$3 picture=$4 _
+  local row=$1 x=$2 y=$3 picture=$4
+  pick_row "$row"
+  wait_settled 0 "$STATUS_COLUMN" "before_$picture.ppm"
+  click_cell "$x" "$y"
   rest_hand
-  wait_settled 60 "$STATUS_COLUMN" "before_$picture.ppm"
-  for _ in 1 2 3; do
-    # shellcheck disable=SC2046
-    click_at $(row_at "$row")
-    click_cell "$x" "$y"
-    rest_hand
-    if wait_changed 60 "before_$picture.ppm" "$STATUS_COLUMN" "$picture.ppm"; then
-      shot "$picture.ppm"
-      keep "$picture"
-      return 0
-    fi
-  done
-  fail "squad row $row never went to cell $x,$y"
+  changes_after_input "before_$picture.ppm" "$STATUS_COLUMN" 0.002 "$picture.ppm" ||
+    dropped "the click that puts row $row's squad on cell $x,$y"
+  wait_settled 0 "$STATUS_COLUMN" "$picture.ppm"
+  keep "$picture"
 }
 
 # Clicks cell $1,$2 with the right button for the squad just placed: the squad panel shows the new facing.
@@ -74,18 +76,13 @@ place() {
 read -r -a SQUAD_PANEL <<<"$(layout_window SquadWindow)"
 SQUAD_PANEL_REGION="${SQUAD_PANEL[2]}x${SQUAD_PANEL[3]}+${SQUAD_PANEL[0]}+${SQUAD_PANEL[1]}"
 turn_toward() {
-  local _
-  wait_settled 60 "$SQUAD_PANEL_REGION" "before_$3.ppm"
-  for _ in 1 2 3; do
-    click_cell "$1" "$2" 3
-    rest_hand
-    if wait_changed 60 "before_$3.ppm" "$SQUAD_PANEL_REGION" "$3.ppm"; then
-      shot "$3.ppm"
-      keep "$3"
-      return 0
-    fi
-  done
-  fail "the squad never turned toward cell $1,$2"
+  wait_settled 0 "$SQUAD_PANEL_REGION" "before_$3.ppm"
+  click_cell "$1" "$2" 3
+  rest_hand
+  changes_after_input "before_$3.ppm" "$SQUAD_PANEL_REGION" 0.002 "$3.ppm" ||
+    dropped "the right click that turns the squad toward cell $1,$2"
+  wait_settled 0 "$SQUAD_PANEL_REGION" "$3.ppm"
+  keep "$3"
 }
 
 place 0 12 7 allen_placed
@@ -93,27 +90,29 @@ turn_toward 12 8 allen_turned # a cell south of it
 place 1 13 6 lia_placed
 turn_toward 12 6 lia_turned # a cell west of it
 
-# The archers: a click on Allen's cell and one on a free cell outside the deploy area place nobody.
-# shellcheck disable=SC2046
-click_at $(row_at 2)
-# Each picture is of a frame drawn after the clicks before it: a still second is no proof on a slow machine.
-rest_hand
-frame_after_input archers_picked.ppm
-wait_settled 60 "$STATUS_COLUMN" archers_picked.ppm
+# The archers: picked (the list shows it), then a click on Allen's cell and one on a free cell outside the deploy
+# area place nobody; the archers, still picked, then go where a free cell of the area is clicked, with no new
+# pick: so the two clicks were refused with the archers picked.
+pick_row 2
+wait_settled 0 "$STATUS_COLUMN" archers_picked.ppm
 click_cell 12 7
 click_cell 11 5
 rest_hand
 frame_after_input archers_refused.ppm
-wait_settled 60 "$STATUS_COLUMN" archers_refused.ppm
+wait_settled 0 "$STATUS_COLUMN" archers_refused.ppm
 below "$(difference archers_picked.ppm archers_refused.ppm "$STATUS_COLUMN")" 0.01 ||
   fail "a click on an occupied cell or outside the deploy area placed the archers"
+click_cell 11 7
+rest_hand
+changes_after_input archers_refused.ppm "$STATUS_COLUMN" 0.002 archers_placed.ppm ||
+  fail "the archers were not picked when the refused clicks came: a click on a free cell placed nobody"
 keep archers_refused
-place 2 11 7 archers_placed
+wait_settled 0 "$STATUS_COLUMN" archers_placed.ppm
+keep archers_placed
 say "three squads placed and two turned"
 
-# The confirm button answers once every squad stands; a click it dropped is made again.
-# shellcheck disable=SC2086
-click_until_next_state $CONFIRM_BUTTON || fail "the confirm button never ended the deployment"
+# The confirm button answers once every squad stands.
+click_for_next_state DeployConfirm
 wait_for_state FinishDeploy 60
 wait_settled 60 "${DEPLOY[2]}x${DEPLOY[3]}+${DEPLOY[0]}+${DEPLOY[1]}" confirmed.ppm
 keep confirmed
@@ -132,7 +131,7 @@ expect_squad GlenGuard "10 5 0 0"       # the map's own squad of the player stay
 say "deployment confirmed: every squad on its cell, facing its way"
 
 # The rotation ends team 4's turn 0 and starts the player's turn 1.
-deadline=$((SECONDS + 120))
+deadline=$((SECONDS + STUCK_SECONDS))
 rotation=""
 while ((SECONDS < deadline)); do
   if [ "$(turn_dump_value Ture) $(turn_dump_value CurTeam)" = "1 1" ]; then

@@ -8,71 +8,45 @@
 # skin has its inside 8 pixels in from its frame).
 SYSTEM_MENU=300x420+490+150
 MENU_BUTTONS=220x300+530+246
-MENU_SAVE="640 333"
-MENU_EXIT="640 519"
 SL_WINDOW=640x604+320+58
 slot_row() { echo "640 $((58 + 8 + 86 + 22 + ($1 - 1) * 50))"; }
-SL_YES="550 598"
 
-# The battlefield moves under the menus' veil: a window opening over it is seen by a plain change of the
-# region (far), and stands still once it covers it.
-# A window's fade takes one step a frame, about a hundred frames, and a battle on a small machine under load
-# draws only a few frames a second: on a run in a fresh system the save window was still fading in (its
-# buttons grey) a minute after it opened. The walks give its fades this long.
-MENU_FADE_SECONDS=300
-# Opens the system menu with Escape; a key the game dropped is pressed again.
+# The battlefield moves under the menus' veil (the squads' idle motion), so a window is judged by its own panel:
+# the system menu's buttons, the save/load window's slot rows.
+SL_ROWS=576x344+352+152
+
+# Opens the system menu with Escape, pressed once a frame shows the player's turn ready for orders; the frames
+# after it must show the menu opening (Escape also closes it: it is not pressed again).
 open_system_menu() {
-  local _
   rest_hand
-  shot before_menu.ppm
-  for _ in 1 2 3 4 5 6; do
-    xdotool key Escape
-    # Escape also closes the menu: it is pressed again only when frames drawn after it show no menu.
-    if changes_after_input before_menu.ppm $SYSTEM_MENU 0.1 system_menu.ppm 10; then
-      wait_settled $MENU_FADE_SECONDS $MENU_BUTTONS system_menu.ppm
-      return 0
-    fi
-  done
-  fail "Escape never opened the system menu"
+  wait_for_frame turn_panel_ready before_menu.ppm "the player's turn ready for the system menu"
+  xdotool key Escape
+  changes_after_input before_menu.ppm $SYSTEM_MENU 0.1 system_menu.ppm || dropped "Escape in the player's turn"
+  wait_settled 0 $MENU_BUTTONS system_menu.ppm
 }
 
-# Clicks at $1 $2 until region $3 of the window changes plainly from what it shows now (a window opens over it);
-# keeps the picture once the region stands still as $4.
-click_until_changed() {
-  local _
-  rest_hand
-  shot before_click.ppm
-  for _ in 1 2 3 4 5 6; do
-    click_at "$1" "$2"
-    rest_hand
-    if changes_after_input before_click.ppm "$3" 0.1 "$4" 15; then
-      wait_settled $MENU_FADE_SECONDS "$3" "$4"
-      return 0
-    fi
-  done
-  fail "clicking at $1,$2 never changed the window for $4"
+# Opens the save/load window with the system menu's or the main menu's button $2 of layout $1 and waits until it
+# has faded in with its buttons awake (OUT/sl_window.ppm). The window opens over region $3, which stands still
+# before (the system menu's buttons, not the battlefield around them).
+open_sl_window() {
+  press_button "$1" "$2" "$3" 0.002 sl_opening.ppm
+  wait_button_ready SLWindow.layout YesButton sl_window.ppm
+  wait_settled 0 $SL_ROWS sl_window.ppm
 }
 
-# Picks slot $1 of the open save/load window and clicks Yes until the file $2 (save) is written anew or, with
-# $2 empty, until the window has closed.
+# Picks slot $1 of the open save/load window and clicks Yes: the frames after it must show the file $2 (save)
+# written anew or, with $2 empty, the window closing.
 pick_slot() {
-  local _ row
-  row=$(slot_row "$1")
-  for _ in 1 2 3 4; do
-    # shellcheck disable=SC2086
-    click_at $row
-    # shellcheck disable=SC2086
-    click_at $SL_YES
-    rest_hand
-    # Yes is given again only when frames drawn after it show no effect: the slot written, or the window closing.
-    if [ -n "$2" ]; then
-      SAVED_FILE=$2
-      frames_after_input 10 saved_file_written sl_saving.ppm 15 && return 0
-    else
-      changes_after_input sl_window.ppm $SL_WINDOW 0.05 sl_closing.ppm 15 && return 0
-    fi
-  done
-  fail "picking slot $1 never took effect"
+  local region
+  region=$(layout_region SLWindow.layout "SlotRow$1")
+  # shellcheck disable=SC2046
+  click_when_ready $(slot_row "$1") "$region" 0.002 sl_picked.ppm "the click on slot $1" \
+    button_ready SLWindow.layout YesButton
+  SAVED_FILE=$2
+  # shellcheck disable=SC2046
+  click_when_ready $(layout_middle SLWindow.layout YesButton) $SL_ROWS 0.002 sl_yes.ppm "Yes with slot $1 chosen" \
+    button_ready SLWindow.layout YesButton
+  [ -z "$2" ] || saved_file_written || fail "Yes with slot $1 chosen wrote no $2"
 }
 
 saved_file_written() { [ -s "$SAVED_FILE" ]; }
@@ -104,18 +78,20 @@ state_squads() { awk -v skip="${2:-}" '$1 == "squad" && $2 != skip { print $2, $
 # In the player's turn $1, begun (its TurnStart state in $STATE, the turn panel remembered): saves into slot 2
 # from the system menu and checks the file against the state, leaves for the main menu with the system menu's
 # Exit, loads slot 2 from there and checks that the battle comes back in the player's turn, without the deploy
-# panel, with no trigger fired by the load and its music played again. The main menu's Load button is $2.
-# Pictures: save_window.png (the battle's save window, faded in), saved.png (the slot written), menu_left.png, loaded.png (the loading screen of the saved battle),
-# resumed.png.
+# panel, with no trigger fired by the load and its music played again.
+# Pictures: save_window.png (the battle's save window, faded in), saved.png (the slot written), menu_left.png,
+# loaded.png (the loading screen of the saved battle), resumed.png.
 save_leave_and_load() {
-  local turn=$1 load_button=$2 saves="$OUT/game/save" save music_before menu _ deadline
+  local turn=$1 saves="$OUT/game/save" save music_before
+  HAND_AWAY=rest_hand
   open_system_menu
-  click_until_changed $MENU_SAVE $SL_WINDOW sl_window.ppm
+  open_sl_window SystemMenu.layout MenuSaveButton $MENU_BUTTONS
   cp "$OUT/sl_window.ppm" "$OUT/save_window.ppm"
   keep save_window
   pick_slot 2 "$saves/save2.xml"
-  wait_settled $MENU_FADE_SECONDS $MENU_BUTTONS saved.ppm
-  cp "$OUT/saved.ppm" "$OUT/menu_after_save.ppm"
+  wait_for_file_written 120 "$saves/save2.xml"
+  # The window fades out over the system menu, which wakes again.
+  wait_button_ready SystemMenu.layout MenuExitButton saved.ppm
   keep saved
   save="$saves/save2.xml"
   [ "$(saved_value "$save" /GameData/StoryData/GameState)" = Battle ] || fail "the save does not hold a battle"
@@ -128,41 +104,20 @@ save_leave_and_load() {
   echo "$TEST_NAME: saved in turn $turn: counters and squads as the turn began (${SECONDS}s)"
 
   music_before=$(grep -c "Music: battle_hill.mp3" log.txt || true)
-  # The save window's fade-out may still veil the menu on a slow machine (a still second is not the end of a
-  # fade whose steps come seconds apart): Exit is clicked again while frames drawn after it show the menu as it
-  # was.
-  local left=""
-  for _ in 1 2 3 4 5 6; do
-    # shellcheck disable=SC2086
-    click_at $MENU_EXIT
-    rest_hand
-    changes_after_input menu_after_save.ppm $SYSTEM_MENU 0.1 leaving.ppm 15 && left=yes && break
-  done
-  [ -n "$left" ] || fail "the system menu's Exit did not answer"
-  look_for_menu 300 menu_left.ppm || fail "the system menu's Exit did not lead to the main menu"
-  park_hand
-  wait_settled 120 1280x720+0+0 menu_left.ppm
+  press_button SystemMenu.layout MenuExitButton $MENU_BUTTONS 0.002 leaving.ppm
+  HAND_AWAY=park_hand
+  wait_for_menu menu_left.ppm
   keep menu_left
   echo "$TEST_NAME: left the battle for the main menu (${SECONDS}s)"
 
-  # shellcheck disable=SC2086
-  click_until_changed $load_button $SL_WINDOW sl_window.ppm
+  open_sl_window MainMenu.layout Load $SL_ROWS
   pick_slot 2 ""
-  look_for loaded 300 loaded classify_battle_entry || fail "the saved battle never loaded (last seen: ${seen:-nothing})"
-  # The loading screen takes the click that goes on once the load window over it has faded out, which on a slow
-  # machine is long after the bar is full: until then the window's veil takes the clicks.
-  # A click that lands once the battle has come back would be one in the player's turn: the click is given again
-  # only when frames drawn after it still show the loading screen.
-  deadline=$((SECONDS + MENU_FADE_SECONDS))
-  while ((SECONDS < deadline)); do
-    click_at 640 360
-    rest_hand
-    frames_after_input 5 left_loaded_screen resumed.ppm 2 && break
-  done
-  [ "$(classify_battle_entry resumed.ppm)" = deploy ] && fail "the loaded battle shows the deploy panel"
+  # The loading screen takes the click that goes on once the load window over it has faded out.
+  HAND_AWAY=rest_hand
+  continue_loaded_battle loaded
+  [ "$(classify_battle_entry leaving_loaded.ppm)" = deploy ] && fail "the loaded battle shows the deploy panel"
   rest_hand
-  wait_settled 60 "$NEXT_TURN_REGION" resumed.ppm 1500 "$TURN_PANEL_STILL"
-  turn_panel_ready resumed.ppm || fail "the loaded battle did not come back in the player's turn"
+  wait_for_frame resumed_in_turn resumed.ppm "the loaded battle back in the player's turn"
   keep resumed
   ((STATE_SEEN == $(ls "$STATE_PREFIX"*.txt | wc -l))) || fail "loading the battle wrote a state: a trigger fired"
   (($(grep -c "Music: battle_hill.mp3" log.txt || true) > music_before)) ||
@@ -172,6 +127,21 @@ save_leave_and_load() {
   # into the window's middle.
   # shellcheck disable=SC2046
   scroll_to_cell $(state_value camera)
+}
+
+# Whether the picture OUT/$1 shows the loaded battle in the player's turn; fails on the deploy panel.
+resumed_in_turn() {
+  [ "$(classify_battle_entry "$1")" != deploy ] || fail "the loaded battle shows the deploy panel"
+  turn_panel_ready "$1"
+}
+
+# Waits up to $1 seconds (STUCK_SECONDS at least) for the file $2.
+wait_for_file_written() {
+  local deadline=$((SECONDS + $(stuck_limit "$1")))
+  until [ -s "$2" ]; do
+    ((SECONDS < deadline)) || fail "$2 was never written"
+    sleep 0.2
+  done
 }
 
 # After the player's turn $1 that was saved and loaded has ended ($STATE: its TurnEnd), checks that every squad

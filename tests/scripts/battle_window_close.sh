@@ -16,9 +16,8 @@ source "$HERE/game_window.bash"
 on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
-NEW_BUTTON="250 444"
 
-begin_walkthrough battle_window_close "$1" "$2" xdotool import c++
+begin_walkthrough battle_window_close "$1" "$2" xdotool import c++ convert xmllint
 say() { echo "battle_window_close: $* (${SECONDS}s)"; }
 
 use_battle_chapter
@@ -30,7 +29,7 @@ start_game "$OUT"
 find_game_window "$WINDOW_TITLE"
 hand_ready
 
-enter_battle $NEW_BUTTON
+enter_battle
 say "the battle runs"
 import -window "$window" "$OUT/battle.png" 2>/dev/null || true
 

@@ -37,39 +37,34 @@ TURNING=(GameState Terrain TargetWindow SquadWindow CommandWindow)
 # The camera looks at (12,8) when the battle starts (use_battle_probe 12 8): the three cells show clear of the
 # deploy panel.
 plan_deploy() {
-  local list deploy row=0 entry _ picked
+  local list deploy row=0 entry
   read -r -a list <<<"$(layout_widget DeployList)"
   read -r -a deploy <<<"$(layout_window DeployWindow)"
   local status="95x66+$((list[2] + list[4] - 106))+$((list[3] + 27))"
+  list_region() { echo "${list[4]}x${list[5]}+${list[2]}+${list[3]}"; }
   # The numbers of the cells the turns' orders and scrolls go through, learnt while the camera is known.
   avoid_panels
   learn_numbers 11 4 12 5 13 6 14 7 13 8 12 9 11 10 10 9 9 8 10 7 9 6 10 5
   avoid_panels DeployWindow SquadWindow TargetWindow Terrain
-  # The deploy list holds the chapter's squads in the order they were added.
+  # The deploy list holds the chapter's squads in the order they were added. Each row is picked once a frame
+  # shows the list at rest, and the squad placed once a frame shows the row picked.
+  HAND_AWAY=rest_hand
   for entry in "Allen 12 8" "Lia 10 8" "GreyrockArchers 11 7"; do
     read -r -a entry <<<"$entry"
+    click_when_ready $((list[2] + 64)) $((list[3] + 38 + row * 22)) "$(list_region)" 0.002 "picked_$row.ppm" \
+      "the click on ${entry[0]}'s row of the deploy list" true
+    wait_settled 0 "$status" "before_deploy_$row.ppm"
+    click_cell "${entry[1]}" "${entry[2]}"
     rest_hand
-    wait_settled 60 "$status" "before_deploy_$row.ppm"
-    picked=""
-    for _ in 1 2 3; do
-      click_at $((list[2] + 64)) $((list[3] + 38 + row * 22))
-      click_cell "${entry[1]}" "${entry[2]}"
-      rest_hand
-      if wait_changed 60 "before_deploy_$row.ppm" "$status" "deployed_$row.ppm"; then
-        picked=yes
-        break
-      fi
-    done
-    [ -n "$picked" ] || fail "${entry[0]} never went to cell ${entry[1]},${entry[2]}"
+    changes_after_input "before_deploy_$row.ppm" "$status" 0.002 "deployed_$row.ppm" ||
+      dropped "the click that puts ${entry[0]} on cell ${entry[1]},${entry[2]}"
     row=$((row + 1))
   done
   shot deployed.ppm
   keep deployed
   # Turn 1 begins with Glen's orders: his cell and the western ramp's top.
   look_next_turn_at 10 7
-  # shellcheck disable=SC2046
-  click_until_next_state $(layout_widget DeployConfirm | cut -d' ' -f1,2) ||
-    fail "the confirm button never ended the deployment"
+  click_for_next_state DeployConfirm
   wait_for_state FinishDeploy 60
   plan_expect_cell Allen 12 8
   plan_expect_cell Lia 10 8
@@ -108,19 +103,24 @@ plan_squads_alive() {
 
 # ---- Orders ---------------------------------------------------------------------------------------------------
 
-# Selects squad $1 on cell $2,$3: the squad panel must come to show that cell. Each try clicks where a frame drawn
-# after the pointer's motion showed the cell, and reads the squad panel in a frame drawn after the click; a try
-# that did not select looks for the cell again. Three such clicks on the squad that select nothing: the game does
-# not answer them.
+# Selects squad $1 on cell $2,$3 once a frame shows the player's turn ready for orders: the squad panel must come
+# to show that cell. The click goes where a frame drawn after the pointer's motion showed the cell, and the squad
+# panel is read in the frames drawn after the click.
 plan_select() {
-  local _
+  SELECTED_WANTED="$2 $3"
+  wait_turn_ready
   avoid_panels "${SELECTING[@]}"
-  for _ in 1 2 3; do
-    click_cell_checked "$2" "$3"
-    [ "$(selected_cell)" = "$2 $3" ] && return 0
-    plan_say "the click on $1's cell $2,$3 did not select it (the squad panel shows $(selected_in selected.ppm)): looking again"
-  done
-  fail "clicking $1's cell $2,$3 never selected it (the squad panel shows $(selected_in selected.ppm))"
+  click_cell_checked "$2" "$3"
+  within_frames $ANSWER_FRAMES selected_as_wanted selected.ppm ||
+    dropped "the click on $1's cell $2,$3 (the squad panel shows $(selected_in selected.ppm))"
+}
+selected_as_wanted() { [ "$(selected_in "$1")" = "$SELECTED_WANTED" ]; }
+
+# Waits for a frame that shows the player's turn ready for orders: the end-turn button awake (no replay playing,
+# no question asked).
+wait_turn_ready() {
+  rest_hand
+  wait_for_frame turn_panel_ready turn_ready.ppm "the player's turn ready for an order"
 }
 
 # Whether the command panel shows (its navy face at its four corners) in the picture OUT/$1.
@@ -136,8 +136,8 @@ command_panel_shown() {
 }
 
 # Clicks the command panel's button for order $2 of the selected squad $1: false when the squad has no such
-# button, or the panel is not there (no AP left), or the button does not answer (its cost is more than the AP
-# left, or it cools down). A button that asks for a target hides the panel; one that acts at once (a type 1
+# button, or the panel is not there (no AP left), or the button sleeps (its cost is more than the AP left, or it
+# cools down); a button awake that does not answer fails the walk. A button that asks for a target hides the panel; one that acts at once (a type 1
 # skill) starts its replay, which wait_order then follows. Such a replay hides the panel too, but a short one can
 # be over between two frames the walk looks at (the war cry's, on a machine kept busy beside the game): the panel
 # is back by then, and the AP the order took shows that the button answered.
@@ -146,12 +146,13 @@ plan_command() {
   button=$(command_button "$1" "$2")
   [ -n "$button" ] || return 1
   # The panel comes with the selection, in the frame that answers its click, and stays away when the squad has no
-  # AP.
-  within_frames 3 command_panel_shown command.ppm || return 1
+  # AP; a button whose order costs more AP than are left, or that cools down, sleeps.
+  within_frames $ANSWER_FRAMES command_panel_shown command.ppm || return 1
+  button_ready command.ppm Battle.layout "$button" Kestrion.ButtonIcon || return 1
   place=$(layout_widget "$button" | cut -d' ' -f1,2)
   # shellcheck disable=SC2086
   click_at $place
-  within_frames 5 command_answered command_after.ppm
+  within_frames $ANSWER_FRAMES command_answered command_after.ppm || dropped "the click on $1's order $2 ($button)"
 }
 
 command_answered() {
@@ -196,16 +197,15 @@ plan_walk() {
   wait_order checked.ppm || fail "$1's walk to $2,$3 started no replay"
 }
 
-# Answers the continue question: Yes ($1 = yes) or No, with the message box's buttons where MessageBox.layout
-# and its skin put them.
+# Answers the continue question: Yes ($1 = yes) or No, once a frame shows the message box's button awake; the
+# frames after the click must show the box gone (answered.ppm).
 plan_answer() {
-  local x=730 _
-  [ "$1" = yes ] && x=550
-  for _ in 1 2 3; do
-    click_at $x 430
-    within_frames 3 window_clear answered.ppm && return 0
-  done
-  fail "the continue question took no answer"
+  local button=No
+  [ "$1" = yes ] && button=Yes
+  wait_button_ready MessageBox.layout $button question_asked.ppm
+  # shellcheck disable=SC2046
+  click_at $(layout_middle MessageBox.layout $button)
+  within_frames $ANSWER_FRAMES window_clear answered.ppm || dropped "the click on $button of the continue question"
 }
 
 window_clear() { ! window_dimmed "$1"; }
@@ -220,16 +220,13 @@ plan_turn_toward() {
 }
 
 # Ends the player's turn with the end-turn button: the probe must write the turn's end.
-plan_end_turn() {
-  # shellcheck disable=SC2086
-  click_until_next_state $NEXT_TURN_BUTTON 20 || fail "the end-turn button never ended the turn"
-}
+plan_end_turn() { click_for_next_state NextTurnButton; }
 
 # ---- Turns ----------------------------------------------------------------------------------------------------
 
 # Waits until the turn dump (bin/test.xml) is the one of the player's turn $1.
 plan_wait_turn_dump() {
-  local deadline=$((SECONDS + 120))
+  local deadline=$((SECONDS + STUCK_SECONDS))
   while ((SECONDS < deadline)); do
     [ "$(turn_dump_value Ture) $(turn_dump_value CurTeam)" = "$1 1" ] && return 0
     sleep 0.2
@@ -284,10 +281,10 @@ plan_turn_one() {
   plan_walk Lia 13 8
   [ "$ORDER_END" = question ] || fail "Lia's walk past the grove was not interrupted"
   shot continue_question.ppm
-  cp "$OUT/continue_question.ppm" "$OUT/question.ppm"
   keep continue_question
   plan_answer yes
-  wait_order question.ppm || fail "Lia's walk did not go on after the answer"
+  # The AP are read from a frame after the answer: under the box's veil the AP field looks other whatever it says.
+  wait_order answered.ppm || fail "Lia's walk did not go on after the answer"
   look_at_cell 13 8
   [ "$(selected_cell)" = "13 8" ] || fail "Lia's walk ended on $(selected_cell), not 13,8"
   # The grove's column, seen from here.
@@ -357,7 +354,9 @@ plan_heal() {
       fi
       return 0
     fi
-    ((try == 2)) || plan_say "Lia's heal on the squad on $1,$2 gave no order: aiming again"
+    # The game rightly takes no heal on a squad its healer cannot reach; the second click, aimed afresh, tells
+    # that from a click gone astray.
+    ((try == 2)) || again "the click of Lia's heal on the squad on $1,$2" "it gave no order: aimed afresh, to tell a blocked way from a stray click"
   done
   click_cell_checked "$1" "$2" 3
   within_frames 3 command_panel_shown command.ppm ||

@@ -36,11 +36,6 @@ source "$HERE/battle_menus.bash"
 on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
-NEW_BUTTON="250 444"
-LOAD_BUTTON="250 508"
-EXIT_BUTTON="250 636"
-PAGE_SPOT="640 300"
-DIALOG=1200x240+40+470
 TOP_STRIP=840x60+440+0
 TURNS_TO_HOLD=8
 
@@ -72,66 +67,28 @@ shows_background() { below "$(difference "$1" "$2.ppm" $TOP_STRIP)" 0.01; }
 
 # ---- The story into the battle --------------------------------------------------------------------------------
 
-look_for_menu 600 menu.ppm || fail "no main menu within 600s"
-park_hand
-wait_settled 120 1280x720+0+0 menu.ppm
+wait_for_menu menu.ppm
 keep menu
 say "main menu"
 
-# "New" answers once the menu has faded in; the first chapter's title card then darkens the sun.
-# Clicked again only when frames drawn after the click still show the sun (the menu's buttons sleep once it
-# leaves, so a click more is harmless).
-left_menu() { ! shows_menu "$1"; }
-left=""
-for _ in 1 2 3 4 5 6; do
-  # shellcheck disable=SC2086
-  click_at $NEW_BUTTON
-  park_hand
-  frames_after_input 10 left_menu leaving.ppm 1 && left=yes && break
-done
-[ -n "$left" ] || fail "New never started the story"
+press_button MainMenu.layout New 1280x720+0+0 0.002 leaving.ppm
 say "New: the first chapter begins"
 
-# Left Ctrl held runs both chapters through. A key pressed while a screen still fades may be dropped, and the
-# second chapter waits for a click before its battle: when the dialog box has not moved for a while, the key is
-# pressed again and the page clicked. The battle has begun when its map script has set it up (the probe's first
+# Left Ctrl held runs both chapters through, pressed once the first chapter's title card asks for its click (the
+# stage is there to take the key). The battle has begun when its map script has set it up (the probe's first
 # state).
-xdotool keydown Control_L
+wait_for_click_wait 0 title_card.ppm
 seen_border=""
-shot last_move.ppm
-last_move=$SECONDS
-last_change=$SECONDS
-# Some twelve thousand frames: no time is set for the skip, only for a dialog box that stops moving.
-deadline=$((SECONDS + SKIP_SECONDS))
-while ((SECONDS < deadline)) && ((SECONDS - last_change < SKIP_STILL_SECONDS)) && ! [ -f "${STATE_PREFIX}1.txt" ]; do
-  kill -0 $pid 2>/dev/null || fail "the game ended while the story ran"
-  shot story.ppm
-  if [ -z "$seen_border" ] && shows_background story.ppm bg_battlefield; then
+battle_begun() { [ -f "${STATE_PREFIX}1.txt" ]; }
+note_border() {
+  if [ -z "$seen_border" ] && shows_background "$1" bg_battlefield; then
     seen_border=yes
-    cp "$OUT/story.ppm" "$OUT/chapter2.ppm"
+    cp "$OUT/$1" "$OUT/chapter2.ppm"
     keep chapter2
     say "the second chapter reached the beacon hill"
   fi
-  if below "$(difference last_move.ppm story.ppm $DIALOG)" 0.0005; then
-    # Not once the battle has begun loading: a click on its full bar would be taken for the player's.
-    if ((SECONDS - last_move > 10)) && ! [ -f "${STATE_PREFIX}1.txt" ]; then
-      xdotool keyup Control_L
-      # shellcheck disable=SC2086
-      click_at $PAGE_SPOT
-      park_hand
-      xdotool keydown Control_L
-      last_move=$SECONDS
-    fi
-  else
-    mv "$OUT/story.ppm" "$OUT/last_move.ppm"
-    last_move=$SECONDS
-    last_change=$SECONDS
-  fi
-  sleep 1
-done
-xdotool keyup Control_L
-[ -f "${STATE_PREFIX}1.txt" ] ||
-  fail "the story never led into the battle (the beacon hill reached: ${seen_border:-no}; the dialog box last moved $((SECONDS - last_change))s ago)"
+}
+skip_story battle_begun note_border
 [ -n "$seen_border" ] || fail "the battle began before the second chapter reached the beacon hill"
 say "the second chapter started the battle"
 
@@ -192,7 +149,7 @@ for turn in $(seq 1 $TURNS_TO_HOLD); do
     saved_turn=$turn
     at_save=$STATE
     say "fallen by turn $turn: $(awk '$1 == "squad" && $9 == 1 { print $2 }' "$STATE" | tr '\n' ' ')"
-    save_leave_and_load "$turn" "$LOAD_BUTTON"
+    save_leave_and_load "$turn"
   fi
 
   plan_turn "$turn"
@@ -203,11 +160,10 @@ for turn in $(seq 1 $TURNS_TO_HOLD); do
     check_loaded_turn_end "$turn" "$at_save" "$([ "$turn" = 2 ] && echo Lia || echo "")"
   fi
   if [ "$turn" = 1 ]; then
-    # The wolves move while the walk looks: a picture of their turn, once their first order has begun.
-    deadline=$((SECONDS + 300))
+    # The wolves move while the walk looks: a picture of their turn, some frames into their first order.
+    deadline=$((SECONDS + STUCK_SECONDS))
     while ((SECONDS < deadline)) && ! grep -q "AI:WolfVanguard,Move" log.txt; do sleep 0.5; done
-    sleep 2
-    shot ai_turn.ppm
+    "$watch" after "$window" $(($(input_frame) + 30)) "$OUT/ai_turn.ppm" >/dev/null || fail "no frame of the wolves' turn"
     keep ai_turn
   fi
 done
@@ -224,97 +180,38 @@ while [ "$(state_value team)" != 4 ]; do wait_for_state TurnEnd 900; done
 plan_squads_alive
 say "turn $TURNS_TO_HOLD is over: the hill is held"
 
-# Chapter 3 opens on its title card, then the battlefield at dusk.
-chapter=""
-deadline=$((SECONDS + 600))
-while ((SECONDS < deadline)); do
-  kill -0 $pid 2>/dev/null || fail "the game ended after the battle"
-  shot chapter3.ppm
-  if shows_background chapter3.ppm bg_battlefield; then
-    chapter=yes
-    break
-  fi
-  # The chapter's title card waits for a click.
-  # shellcheck disable=SC2086
-  click_at $PAGE_SPOT
-  park_hand
-  sleep 1
-done
-[ -n "$chapter" ] || fail "the held hill did not lead into the third chapter"
+# Chapter 3 opens on its title card, which asks for a click, then the battlefield at dusk.
+on_battlefield() { shows_background "$1" bg_battlefield; }
+click_pages_until on_battlefield
+cp "$OUT/pages.ppm" "$OUT/chapter3.ppm"
 ! [ -f "$OUT/game/bin/battle_state_$((STATE_SEEN + 1)).txt" ] || fail "the battle went on after it was won"
 keep chapter3
 say "the third chapter tells of the relief"
 
-# Ctrl held runs the chapter through its scenes; the last scene is the village in the morning, whose last page
-# the walk clicks through to the end cards, and the cards give way to the main menu.
-park_hand
-xdotool keydown Control_L
-village=""
-shot last_move.ppm
-last_change=$SECONDS
-deadline=$((SECONDS + SKIP_SECONDS))
-while ((SECONDS < deadline)) && ((SECONDS - last_change < SKIP_STILL_SECONDS)); do
-  kill -0 $pid 2>/dev/null || fail "the game ended in the third chapter"
-  shot story.ppm
-  if shows_background story.ppm bg_village_dawn; then
-    village=yes
-    break
-  fi
-  shows_menu story.ppm && break
-  if ! below "$(difference last_move.ppm story.ppm $DIALOG)" 0.0005; then
-    mv "$OUT/story.ppm" "$OUT/last_move.ppm"
-    last_change=$SECONDS
-  fi
-  sleep 1
-done
-xdotool keyup Control_L
-[ -n "$village" ] ||
-  fail "the third chapter never reached its last scene (the dialog box last moved $((SECONDS - last_change))s ago)"
+# Ctrl held runs the chapter through its scenes, pressed once a page asks for its click; the last scene is the
+# village in the morning, whose last page the walk clicks through to the end cards, and the cards give way to the
+# main menu.
+wait_for_click_wait 0 chapter3_page.ppm
+in_village() { shows_background "$1" bg_village_dawn || shows_menu "$1"; }
+skip_story in_village
+shows_background skip.ppm bg_village_dawn || fail "the third chapter never reached its last scene"
 say "the last scene: the village in the morning"
 
 # Click by click to the end cards on black.
-ended=""
-deadline=$((SECONDS + 900))
-while ((SECONDS < deadline)); do
-  kill -0 $pid 2>/dev/null || fail "the game ended in the third chapter's last scene"
-  shot story.ppm
-  if shows_background story.ppm bg_black; then
-    ended=yes
-    break
-  fi
-  shows_menu story.ppm && break
-  # shellcheck disable=SC2086
-  click_at $PAGE_SPOT
-  park_hand
-  sleep 1
-done
-[ -n "$ended" ] || fail "the third chapter's end cards never showed"
-wait_settled 60 $DIALOG chapter3_end.ppm 1000
+on_black() { shows_background "$1" bg_black || shows_menu "$1"; }
+click_pages_until on_black
+shows_background pages.ppm bg_black || fail "the third chapter's end cards never showed"
+wait_for_click_wait 0 chapter3_end.ppm
 keep chapter3_end
 say "the story's last page"
 
 # The end cards wait for a click each; the last gives way to the main menu.
-menu=""
-deadline=$((SECONDS + 600))
-while ((SECONDS < deadline)); do
-  kill -0 $pid 2>/dev/null || fail "the game ended on the story's end cards"
-  shot menu_again.ppm
-  if shows_menu menu_again.ppm; then
-    menu=yes
-    break
-  fi
-  # shellcheck disable=SC2086
-  click_at $PAGE_SPOT
-  park_hand
-  sleep 1
-done
-[ -n "$menu" ] || fail "the end of the story did not lead back to the main menu"
-park_hand
-wait_settled 120 1280x720+0+0 menu_again.ppm
+click_pages_until menu_ready
+wait_for_menu menu_again.ppm
 keep menu_again
 say "back on the main menu"
 
-exit_from_menu $EXIT_BUTTON
+exit_from_menu $(layout_middle MainMenu.layout Exit)
 ! grep -q "Script .*, function " log.txt || fail "a script failed: $(grep -m1 "Script .*, function " log.txt)"
 rm -f "$OUT"/*.ppm
 say "the campaign played through: ended with code 0"

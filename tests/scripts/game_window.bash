@@ -1,10 +1,14 @@
 # Shared steps of the whole-program tests (source it; it defines functions only). Each function reports a
 # failure through the caller's own `fail` function.
 #
-# Nothing here waits for a fixed time: every wait polls for a condition (a window, a file, a picture) up to a
-# generous deadline, because a busy machine stretches everything the game does; a short pause between two
-# polls only keeps the poll from spinning. An input that the game may drop (a screen still fading in takes no
-# clicks) is repeated until its effect shows.
+# The walks judge the game only from frames it is known to have drawn after their inputs: the game, started by
+# start_game, publishes the count of frames it has drawn, and every picture taken here (but the pointer's, which
+# proves itself) is of a frame drawn after every input sent before it (window_watch.cpp says how). "At rest",
+# "no effect" and "ready" are read over such frames; wall-clock time only stops a stuck game. A control is used
+# once a frame shows it ready, and an input is given once: one that a frame showed ready for it and that then had
+# no effect over the frames after it fails the walk (`dropped`); one given again for a reason of its own is said
+# and counted (`again`). With KESTRION_WALK_STALLS=1 the game is stopped for two seconds at random moments, as a
+# busy small machine stops it (start_stalls).
 #
 #   on_own_display SCRIPT ARGS   runs SCRIPT ARGS again on an X server of its own, unless this already is that
 #                                run: on the display the whole test suite shares, other tests' windows come
@@ -22,8 +26,9 @@
 #   keep_display_up              starts one idle X client for the test's length (Xvfb resets itself whenever
 #                                its last client leaves, and a connection made during the reset fails) and
 #                                waits until it is connected; sets $keeper
-#   start_game OUT               starts ./Kestrion in the working directory, output in OUT/stdout.txt and
-#                                OUT/stderr.txt; sets $pid and a trap that kills the game and the keeper
+#   start_game OUT               starts ./Kestrion in the working directory, publishing its frames, output in
+#                                OUT/stdout.txt and OUT/stderr.txt; sets $pid and a trap that kills the game and
+#                                the keeper
 #   find_game_window TITLE       waits up to 2 minutes for the game's window titled TITLE; sets $window
 #   hand_ready                   puts the pointer into the game's window (after find_game_window)
 #   click_at X Y                 moves the pointer to X,Y of the game's window in a few steps, as a hand
@@ -31,41 +36,58 @@
 #   point_and_see X Y PICTURE    moves the pointer to X,Y and waits for a frame the game drew after that motion
 #                                (it shows the game's own pointer there), kept as OUT/PICTURE: what the panels
 #                                show in it answers the pointer's place, not a place on its way
-#   frame_after_input PICTURE    a frame drawn after every input sent so far, kept as OUT/PICTURE (the pointer
-#                                steps aside from where the hand stands and back, and is seen there)
-#   park_hand                    moves the pointer to a spot of the window that no test looks at and no click
+#   frames_after_input N CHECK PICTURE
+#                                whether CHECK comes true in one of the N frames drawn after the inputs so far
+#   frame_after_input PICTURE    the first frame drawn after every input sent so far, kept as OUT/PICTURE
+#   park_hand / hand_away        moves the pointer to a spot of the window that no test looks at and no click
 #                                reaches, so that pictures taken before and after a step compare alike
 #
 # Pictures of the window (window_watch, fast enough to poll on a busy machine) are binary PPM files in OUT,
 # named by the caller; `keep NAME` turns OUT/NAME.ppm into OUT/NAME.png for whoever looks at the output.
-#   shot NAME                    a picture of the window as OUT/NAME
+#   shot NAME                    a picture of a frame drawn after the inputs so far, as OUT/NAME
 #   difference A B REGION        how far (0 = the same, 1 = opposite) the region WxH+X+Y of picture OUT/A is
 #                                from the same region of picture OUT/B
 #   below DISTANCE LIMIT         whether DISTANCE is below LIMIT
-#   wait_settled SECONDS REGION PICTURE [MILLISECONDS]
-#                                waits until REGION of the window has not changed for MILLISECONDS (1500 by
-#                                default: a fade or typing is over) and keeps that picture as OUT/PICTURE
+#   wait_settled SECONDS REGION PICTURE [MILLISECONDS [LIMIT]]
+#                                waits until REGION of the window has not changed over STILL_FRAMES frames and
+#                                MILLISECONDS (1500 by default: a fade or typing is over) and keeps that picture
+#                                as OUT/PICTURE
+#   changes_after_input BEFORE REGION LIMIT PICTURE
+#                                whether REGION comes to differ by more than LIMIT from OUT/BEFORE (a picture at
+#                                rest from before the input) in the frames drawn after the input
 #   wait_changed SECONDS BEFORE REGION PICTURE
-#                                after an input (the hand parked or rested since): false when REGION of the
-#                                window has not begun to change from the picture OUT/BEFORE within ten frames
-#                                drawn after it and 15 seconds (the input was dropped); otherwise
-#                                waits up to SECONDS until the region stands still, keeps that picture as
-#                                OUT/PICTURE and checks that it plainly differs from BEFORE
+#                                changes_after_input, then waits until the region stands still, keeps that
+#                                picture as OUT/PICTURE and checks that it plainly differs from BEFORE
 #   wait_back SECONDS BEFORE REGION PICTURE
 #                                waits until REGION of the window stands still and looks again as in the
 #                                picture OUT/BEFORE (a window has closed); keeps it as OUT/PICTURE
 #   pixel PICTURE X Y            "r g b" (0-255) of the point X,Y of the picture OUT/PICTURE
 #   wait_for_game_end SECONDS    waits for the game to end; sets $status, and once it has ended stops the
 #                                keeper and clears the trap ($status empty and both kept when it has not)
-#   exit_from_menu X Y           clicks the main menu's Exit at X,Y until the game ends (a click while the menu
-#                                still fades in is dropped); checks that it ended with exit code 0 and no
-#                                crash report
+#   wait_for_menu PICTURE        waits for the main menu with its buttons awake
+#   exit_from_menu X Y           clicks the main menu's Exit at X,Y once the menu is ready; checks that the game
+#                                ended with exit code 0 and no crash report
+#
+# Screens and their controls (media/gui/layouts):
+#   layout_box / layout_region / layout_middle LAYOUT NAME
+#                                where a widget of a layout stands in the window
+#   button_ready PICTURE LAYOUT NAME [SKIN]
+#                                whether the picture shows that button awake
+#   press_button LAYOUT NAME REGION LIMIT PICTURE
+#                                clicks the button once a frame shows it awake and REGION at rest; the frames
+#                                after it must show REGION changed
+#   click_when_ready X Y REGION LIMIT PICTURE WHAT CHECK [ARGS]
+#                                the same for any place, ready when CHECK says so
+#   page_asks PICTURE / turn_page / click_pages_until CHECK / wait_for_click_wait SECONDS PICTURE
+#                                the story stage's pages that ask for a click, and the clicks that turn them
+#   skip_story DONE [NOTE]       left Ctrl held until DONE
 #
 # Battles (see the functions' comments below for the details):
 #   use_battle_chapter [ID:TEMPLATE ...]
 #                                a first chapter that gives the player these squads (Allen:GreyrockKnight by
 #                                default) and goes straight into the battle on $BATTLE_MAP (the beacon hill)
-#   enter_battle X Y             clicks the menu's "New" at X,Y until that chapter has started the battle
+#   enter_battle                 clicks the menu's "New" once the menu is ready, and waits until that chapter
+#                                has started the battle
 #   reach_deployment             waits for the loading screen's full bar, clicks it, waits for deployment
 #   use_battle_probe CX CY       the run's map script also looks at cell CX,CY when the battle starts and at
 #                                each of the player's turns, and writes the battle's state at its events
@@ -76,9 +98,10 @@
 #                                points at cell X,Y (and clicks: 1 left, 3 right), clear of the panels
 #   avoid_panels NAME...         the HUD's panels (Battle.layout's names) that cover the battlefield now
 #   layout_window NAME           "X Y W H" of a HUD panel
-#   layout_widget NAME           "CX CY X Y W H" of a button or list right inside a HUD panel
+#   layout_widget NAME           "CX CY X Y W H" of a widget of the HUD
 #   press_at X Y BUTTON          click_at with any mouse button
 #   rest_hand                    the pointer to the battlefield's top middle, away from the edges and panels
+#   click_for_next_state BUTTON  clicks a HUD button that ends a stage of the battle, once it is awake
 #   wait_for_state EVENT SECONDS the next state the probe wrote at EVENT, kept as $STATE
 #   state_value KEY / squad_state ID / squad_field ID FIELD
 #                                what $STATE says
@@ -91,10 +114,39 @@ GAME_WINDOW_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # real one: the hand aims 6 pixels further.
 POINTER_OFFSET=6
 
-# Left Ctrl held runs a chapter through at a character a frame: a skip is given as long as it takes while the dialog
-# box moves, and fails once it has stood still for SKIP_STILL_SECONDS (the walks press the key again after ten
-# still seconds, since a screen still fading drops it) or the whole skip took SKIP_SECONDS.
-SKIP_STILL_SECONDS=300
+# How the walks judge the game, from frames it is known to have drawn after their inputs (window_watch.cpp):
+#   at rest      a region unchanged over STILL_FRAMES such frames (and a minimum time, 1.5 s by default: the
+#                typing of a line, or a fade that steps by time, can stand still for a few frames of a fast machine)
+#   an answer    an input's effect shows within ANSWER_FRAMES frames drawn after it; the game answers an input
+#                in the frame that takes it, or starts a fade there that changes the window every frame
+#   stuck        wall-clock time only stops a game that draws nothing or never gets where the walk waits for:
+#                STUCK_SECONDS at least for any wait
+# A control is used only once such a frame shows it ready (a button awake, a page asking for its click); one that
+# then does not answer fails the walk, naming the input the game dropped (`dropped`). An input given again for
+# a reason of its own is said in the output and counted (`again`).
+STILL_FRAMES=10
+ANSWER_FRAMES=10
+STUCK_SECONDS=600
+
+# The outer limit of a wait the caller would give $1 seconds: never less than STUCK_SECONDS.
+stuck_limit() { echo $(($1 > STUCK_SECONDS ? $1 : STUCK_SECONDS)); }
+
+# Says that the input $1 is given again, and why ($2), in the output and in OUT/inputs_again.txt, which the end of
+# ./test counts per walk.
+again() {
+  echo "$TEST_NAME: input again: $1 ($2)"
+  echo "$1 ($2)" >>"$OUT/inputs_again.txt"
+}
+
+# Fails the walk on input $1 that a frame showed the game ready to take and that had no effect over the frames
+# drawn after it.
+dropped() {
+  fail "the game dropped $1: a frame showed it ready, and the $ANSWER_FRAMES frames drawn after the input showed no effect"
+}
+
+# Left Ctrl held runs a chapter through at a character a frame: a skip fails once the dialog box has stood still
+# over SKIP_STILL_FRAMES frames with no page asking for a click, or the whole skip took SKIP_SECONDS.
+SKIP_STILL_FRAMES=200
 SKIP_SECONDS=3600
 
 on_own_display() {
@@ -111,6 +163,7 @@ begin_walkthrough() {
   shift 3
   rm -rf "$OUT"
   mkdir -p "$OUT"
+  : >"$OUT/inputs_again.txt"
   [ -x "$GAME_DIR/bin/Kestrion" ] || fail "no program at $GAME_DIR/bin/Kestrion"
   local tool
   for tool in "$@"; do
@@ -169,9 +222,42 @@ keep_display_up() {
 }
 
 start_game() {
-  ./Kestrion >"$1/stdout.txt" 2>"$1/stderr.txt" &
+  # The game publishes the count of frames it has drawn (see window_watch.cpp): every picture the walk judges
+  # the game by is of a frame known to be drawn after the inputs before it.
+  KESTRION_PUBLISH_FRAMES=1 ./Kestrion >"$1/stdout.txt" 2>"$1/stderr.txt" &
   pid=$!
-  trap 'kill -9 $pid 2>/dev/null || true; kill ${keeper:-} 2>/dev/null || true' EXIT
+  trap 'stop_stalls; kill -9 $pid 2>/dev/null || true; kill ${keeper:-} 2>/dev/null || true' EXIT
+  start_stalls
+}
+
+# With KESTRION_WALK_STALLS=1 the game is stopped (SIGSTOP) for STALL_SECONDS at a random moment every few seconds
+# and then let go on (SIGCONT), as a small machine busy with other work stops it: a walk must pass that way too.
+# Each stop is counted in OUT/stalls.txt.
+STALL_SECONDS=2
+start_stalls() {
+  staller=""
+  [ "${KESTRION_WALK_STALLS:-0}" = 1 ] || return 0
+  : >"$OUT/stalls.txt"
+  (
+    trap 'kill -CONT $pid 2>/dev/null; exit 0' TERM
+    while kill -0 $pid 2>/dev/null; do
+      sleep "$((2 + RANDOM % 5)).$((RANDOM % 10))"
+      kill -STOP $pid 2>/dev/null || break
+      echo stop >>"$OUT/stalls.txt"
+      sleep $STALL_SECONDS
+      kill -CONT $pid 2>/dev/null || break
+    done
+  ) &
+  staller=$!
+}
+
+stop_stalls() {
+  [ -n "${staller:-}" ] || return 0
+  kill -TERM "$staller" 2>/dev/null || true
+  wait "$staller" 2>/dev/null || true
+  kill -CONT $pid 2>/dev/null || true
+  staller=""
+  echo "${TEST_NAME:-walk}: the game was stopped $(wc -l <"$OUT/stalls.txt") times for $STALL_SECONDS s"
 }
 
 find_game_window() {
@@ -189,6 +275,7 @@ wait_for_game_end() {
   status=""
   for _ in $(seq 1 $(($1 * 10))); do
     if ! kill -0 $pid 2>/dev/null; then
+      stop_stalls
       set +e
       wait $pid
       status=$?
@@ -233,24 +320,31 @@ park_hand() {
   xdotool mousemove --window "$window" $((304 + POINTER_OFFSET)) $((4 + POINTER_OFFSET))
 }
 
-shot() { "$watch" shot "$window" "$OUT/$1" || fail "cannot take a picture of the window"; }
-
+shot() {
+  "$watch" shot "$window" "$OUT/$1" >/dev/null ||
+    fail "the game drew no frame for the picture $1 within ten minutes (or its window is gone)"
+}
 keep() { convert "$OUT/$1.ppm" "$OUT/$1.png" && rm -f "$OUT/$1.ppm"; }
 
 difference() { "$watch" distance "$OUT/$1" "$OUT/$2" "$3"; }
 
-below() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d < limit) }'; }
+# An empty distance (a picture that could not be read) fails the walk rather than pass as 0.
+below() {
+  [[ $1 =~ ^[0-9.]+(e[-+]?[0-9]+)?$ ]] || fail "no distance to compare with $2 (a picture missing?): \"$1\""
+  awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d < limit) }'
+}
 
 # wait_settled SECONDS REGION PICTURE [MILLISECONDS [LIMIT]]: the region kept still for MILLISECONDS (1500).
 wait_settled() {
   kill -0 $pid 2>/dev/null || fail "the game ended before $3"
   # shellcheck disable=SC2086
-  "$watch" still "$window" "$2" "${4:-1500}" "$1" "$OUT/$3" ${5:-} || fail "the window never stood still for $3"
+  "$watch" still "$window" "$2" $STILL_FRAMES "${4:-1500}" "$(stuck_limit "$1")" "$OUT/$3" ${5:-} ||
+    fail "the window never stood still for $3"
 }
 
 wait_changed() {
   local before=$2 region=$3 picture=$4
-  changes_after_input "$before" "$region" 0.002 "$picture" 15 || return 1
+  changes_after_input "$before" "$region" 0.002 "$picture" || return 1
   wait_settled "$1" "$region" "$picture"
   below "$(difference "$before" "$picture" "$region")" 0.02 &&
     fail "$picture: the window moved a little and came back to what it showed before"
@@ -265,34 +359,34 @@ changes_after_input() {
   CHANGED_FROM=$1
   CHANGED_REGION=$2
   CHANGED_LIMIT=$3
-  frames_after_input 10 region_changed "$4" "${5:-0}"
+  frames_after_input $ANSWER_FRAMES region_changed "$4"
 }
 region_changed() { ! below "$(difference "$CHANGED_FROM" "$1" "$CHANGED_REGION")" "$CHANGED_LIMIT"; }
 
 wait_back() {
   local before=$2 region=$3 picture=$4
-  local deadline=$((SECONDS + $1))
+  local deadline=$((SECONDS + $(stuck_limit "$1")))
   while ((SECONDS < deadline)); do
     wait_settled $((deadline - SECONDS + 1)) "$region" "$picture"
     below "$(difference "$before" "$picture" "$region")" 0.01 && return 0
   done
   fail "$picture: the window did not come back to what it showed in $before"
 }
-
 pixel() { "$watch" pixel "$OUT/$1" "$2" "$3"; }
 
 exit_from_menu() {
-  for _ in 1 2 3 4 5 6; do
-    click_at "$1" "$2"
-    wait_for_game_end 60
-    [ -n "$status" ] && break
-  done
+  wait_for_menu menu_before_exit.ppm
+  click_at "$1" "$2"
+  park_hand
+  # The menu fades out before the program ends; a click the ready menu dropped leaves it as it was.
+  frames_after_input $ANSWER_FRAMES menu_left_for_exit menu_exit.ppm || dropped "the click on the main menu's Exit"
+  wait_for_game_end $STUCK_SECONDS
   rm -f "$OUT"/*.ppm
   [ -n "$status" ] || fail "the game did not end after Exit"
   [ "$status" -eq 0 ] || fail "the game ended with exit code $status, not 0"
   ! grep -q "crash report" "$OUT/stderr.txt" || fail "the game wrote a crash report"
 }
-
+menu_left_for_exit() { ! kill -0 $pid 2>/dev/null || ! menu_ready "$1"; }
 # Whether the main menu is up in picture OUT/$1: its setting sun is bright.
 shows_menu() {
   local sun
@@ -300,25 +394,36 @@ shows_menu() {
   ((sun[0] > 200 && sun[1] > 200 && sun[2] > 200))
 }
 
+# Whether the main menu takes clicks in picture OUT/$1: it is up, and its buttons show that they are awake (they
+# wake once the menu has faded in).
+menu_ready() {
+  shows_menu "$1" || return 1
+  local button
+  for button in New Load Exit; do
+    button_ready "$1" MainMenu.layout "$button" || return 1
+  done
+}
+
 # Looks up to $1 seconds for the main menu, keeping its picture as OUT/$2; false when it did not come.
 look_for_menu() {
-  local deadline=$((SECONDS + $1))
+  local deadline=$((SECONDS + $(stuck_limit "$1")))
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the main menu"
     shot "$2"
-    shows_menu "$2" && return 0
-    sleep 0.2
+    menu_ready "$2" && return 0
   done
   return 1
 }
 
+# Waits for the main menu, ready for a click, and keeps that picture as OUT/$1.
+wait_for_menu() { look_for_menu $STUCK_SECONDS "$1" || fail "the main menu never came back ready"; }
 # Looks up to $2 seconds for screen $1 in the window, as the script's own `classify` (or the function named by
 # $4) names what a picture shows, and keeps that picture as $3.png; false when it did not come (`seen` then
 # tells what showed last). The game steps its fades at most once a frame, so a busy machine stretches every
 # wait.
 look_for() {
   local wanted=$1 seconds=$2 picture=$3 classifier=${4:-classify}
-  local deadline=$((SECONDS + seconds))
+  local deadline=$((SECONDS + $(stuck_limit "$seconds")))
   seen=""
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while waiting for the $wanted screen"
@@ -330,9 +435,103 @@ look_for() {
       echo "$TEST_NAME: $wanted screen after ${SECONDS}s"
       return 0
     fi
-    sleep 0.2
   done
   return 1
+}
+
+# ---- The story stage ---------------------------------------------------------------------------------------------
+# A page asks for its click with a mark after its last character: ▼ turns the page, ⌄ clears the box. The stage
+# draws it once the page is at rest and takes a click on the picture then (and not during a timed wait or a fade,
+# when there is no mark); the click takes the mark away.
+
+STAGE_DIALOG=1200x240+40+470
+STAGE_PAGE_SPOT="640 300"
+
+# Whether the picture OUT/$1 shows a page asking for its click.
+page_asks() {
+  local mark
+  if [ -z "${PAGE_MARKS:-}" ]; then
+    for mark in cursor_page cursor_line; do
+      convert "$GAME_DIR/media/textures/story/$mark.png" -alpha on "pam:$OUT/$mark.pam" ||
+        fail "cannot read the stage's mark $mark.png"
+    done
+    PAGE_MARKS=yes
+  fi
+  # Anywhere in the window: a title card's text stands in the middle of the picture, not in the dialog box.
+  "$watch" find "$OUT/$1" 1280x720+0+0 "$OUT/cursor_page.pam" "$OUT/cursor_line.pam" >/dev/null
+}
+page_answered() { ! page_asks "$1"; }
+
+# Waits up to $1 seconds (STUCK_SECONDS at least) for a frame of the stage at rest with a page asking for its
+# click, kept as OUT/$2.
+wait_for_click_wait() {
+  local deadline=$((SECONDS + $(stuck_limit "$1")))
+  park_hand
+  while ((SECONDS < deadline)); do
+    wait_settled 0 1280x720+0+0 "$2"
+    page_asks "$2" && return 0
+  done
+  fail "the story never stood still asking for a click ($2)"
+}
+
+# Clicks the picture once the page asks for it; the frames after the click must show the mark gone.
+turn_page() {
+  park_hand
+  wait_for_frame page_asks page_asks.ppm "a page asking for its click"
+  answer_page
+}
+
+# Clicks the picture, which a frame has shown asking for it; the frames after the click must show the mark gone.
+answer_page() {
+  # shellcheck disable=SC2086
+  click_at $STAGE_PAGE_SPOT
+  park_hand
+  frames_after_input $ANSWER_FRAMES page_answered page.ppm || dropped "the click on a page that asked for it"
+}
+
+# Turns the story's pages, each once a frame shows it asking for its click, until CHECK PICTURE ($1) is true of a
+# frame (OUT/pages.ppm); up to $2 seconds, STUCK_SECONDS at least.
+click_pages_until() {
+  local check=$1 deadline=$((SECONDS + $(stuck_limit "${2:-0}")))
+  park_hand
+  while ((SECONDS < deadline)); do
+    kill -0 $pid 2>/dev/null || fail "the game ended while the walk turned the pages"
+    shot pages.ppm
+    "$check" pages.ppm && return 0
+    page_asks pages.ppm && answer_page
+  done
+  fail "turning the pages never led where the walk wanted ($check)"
+}
+
+# skip_story DONE [NOTE]
+# Holds left Ctrl (the story runs through at a character a frame, passing over waits and clicks) until DONE
+# PICTURE is true of a frame drawn since, calling NOTE PICTURE on each frame looked at; the picture is OUT/skip.ppm.
+# The caller presses it while the stage waits for a click at rest, so the stage takes the key. The skip fails
+# once the dialog box has stood still over SKIP_STILL_FRAMES frames and ten seconds (the story stopped though
+# the key is held), or after SKIP_SECONDS.
+skip_story() {
+  local done=$1 note=${2:-true} seen last_change still_since=$SECONDS deadline=$((SECONDS + SKIP_SECONDS))
+  xdotool keydown Control_L
+  last_change=$(input_frame)
+  shot skip_last.ppm
+  while :; do
+    kill -0 $pid 2>/dev/null || { xdotool keyup Control_L; fail "the game ended while the story was skipped"; }
+    # Looking less often leaves the machine to the game.
+    sleep 0.5
+    seen=$("$watch" shot "$window" "$OUT/skip.ppm") || { xdotool keyup Control_L; fail "the game drew no frame while the story was skipped"; }
+    "$done" skip.ppm && break
+    "$note" skip.ppm
+    if ! below "$(difference skip_last.ppm skip.ppm $STAGE_DIALOG)" 0.0005; then
+      mv "$OUT/skip.ppm" "$OUT/skip_last.ppm"
+      last_change=$seen
+      still_since=$SECONDS
+    elif ((seen - last_change >= SKIP_STILL_FRAMES && SECONDS - still_since >= 10)); then
+      xdotool keyup Control_L
+      fail "skipping stopped with left Ctrl held: the dialog box stood still over $((seen - last_change)) frames ($(page_asks skip.ppm && echo "a page asking for its click" || echo "no page asking for a click"))"
+    fi
+    ((SECONDS < deadline)) || { xdotool keyup Control_L; fail "skipping took more than $SKIP_SECONDS s"; }
+  done
+  xdotool keyup Control_L
 }
 
 # The game folder's media with a first chapter of the test's own that goes straight into the first battle:
@@ -387,25 +586,26 @@ battle_map() {
   [ -n "$MAP_SIZE" ] || fail "the map $1 has no size"
 }
 
-# Clicks the main menu's "New" (at $1 $2) until the battle chapter has started the battle: "New" answers once
-# the logo is over and the menu has faded in, and a player whose click did nothing clicks again.
+# Clicks the main menu's "New" once the menu is ready, and waits until the battle chapter has started the battle.
 enter_battle() {
   local entered="" deadline=$((SECONDS + 900))
+  wait_for_menu menu.ppm
+  # shellcheck disable=SC2046
+  click_at $(layout_middle MainMenu.layout New)
+  park_hand
+  frames_after_input $ANSWER_FRAMES left_menu leaving_menu.ppm || dropped "the click on the main menu's New"
   while [ -z "$entered" ] && ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended before the battle began"
-    click_at "$1" "$2"
-    for _ in $(seq 1 50); do
-      if [ -s "$MARKER" ]; then
-        entered=$(cat "$MARKER")
-        break
-      fi
-      sleep 0.2
-    done
+    [ -s "$MARKER" ] && entered=$(cat "$MARKER") && break
+    sleep 0.2
   done
   [ -n "$entered" ] || fail "the chapter never started the battle"
   [ "$entered" = "Battle" ] || fail "the chapter's battle left the game in state \"$entered\", not \"Battle\""
 }
 
+# Whether the main menu has stopped taking clicks in picture OUT/$1: its buttons sleep once one of them was
+# clicked, and it fades out.
+left_menu() { ! menu_ready "$1"; }
 # What the window shows on the way into a battle: loading (the sunset over the camps, bar not full), loaded
 # (the bar full), deploy (the battlefield with the navy deploy panel on the left) or other.
 classify_battle_entry() {
@@ -422,24 +622,30 @@ classify_battle_entry() {
   fi
 }
 
-# After enter_battle: waits for the loading screen's full bar (loaded.png), clicks it and waits for the
-# deployment (deploy.png). Until the battle is loaded a click is ignored; once it is, one click goes on, and a
-# player whose click did nothing clicks again.
+# After enter_battle: waits for the loading screen's full bar, clicks it once nothing else moves over it and waits
+# for the deployment (deploy.png).
 reach_deployment() {
-  look_for loaded 300 loaded classify_battle_entry ||
+  continue_loaded_battle loaded
+  look_for deploy 300 deploy classify_battle_entry ||
+    fail "clicking the loaded battle never brought deployment (last seen: ${seen:-nothing})"
+}
+
+# Waits for the loading screen's full bar (OUT/$1.png) and clicks it, once a frame shows it at rest: the screen
+# takes the click that goes on once the battle has loaded, and a window over it (a load window fading out) takes
+# clicks until it is gone. The frames after the click must show the screen going.
+continue_loaded_battle() {
+  look_for loaded 300 "$1" classify_battle_entry ||
     fail "the loading screen never finished (last seen: ${seen:-nothing})"
-  local _
-  for _ in 1 2 3 4 5 6; do
-    click_at 640 360
-    rest_hand
-    # Clicked again only while frames drawn after the click still show the full bar: a click on the field that
-    # follows would be one in the deployment.
-    if frames_after_input 10 left_loaded_screen leaving_loaded.ppm 20; then
-      look_for deploy 300 deploy classify_battle_entry && return 0
-      break
-    fi
+  local deadline=$((SECONDS + STUCK_SECONDS))
+  while ((SECONDS < deadline)); do
+    wait_settled 0 1280x720+0+0 loaded_still.ppm
+    [ "$(classify_battle_entry loaded_still.ppm)" = loaded ] && break
   done
-  fail "clicking the loaded battle never brought deployment (last seen: ${seen:-nothing})"
+  [ "$(classify_battle_entry loaded_still.ppm)" = loaded ] || fail "the loaded battle's screen never came to rest"
+  click_at 640 360
+  rest_hand
+  frames_after_input $ANSWER_FRAMES left_loaded_screen leaving_loaded.ppm ||
+    dropped "the click on the loaded battle's screen"
 }
 left_loaded_screen() { [ "$(classify_battle_entry "$1")" != loaded ]; }
 
@@ -507,33 +713,151 @@ layout_window() {
   echo "$place"
 }
 
-# "CX CY X Y W H" of widget $1 of the battle HUD in the window: its centre and its box, as Battle.layout places
-# it in its panel and the panel's skin (Kestrion_Templates.xml) places the panel's inside. For the widgets
-# that stand right inside a panel: the buttons of the command panel ("Skill1" ...), the turn panel's
-# "NextTurnButton", the deploy panel's "DeployConfirm" and "DeployList".
+# "X Y W H" of widget $2 of the layout $1 (a file of media/gui/layouts) in the window: its position added to those
+# of the widgets it stands in, and to where each of their skins (Kestrion_Templates.xml) places its inside.
+#
+# "MessageBox.layout Notice" is the box's one button when it tells rather than asks: its Yes, which the game moves
+# to the middle of the box's inside.
+layout_box() {
+  local gui="$GAME_DIR/media/gui" positions skins x=0 y=0 i client box
+  if [ "$1 $2" = "MessageBox.layout Notice" ]; then
+    local window yes
+    read -r -a window <<<"$(layout_box MessageBox.layout Window)"
+    read -r -a yes <<<"$(layout_box MessageBox.layout Yes)"
+    client=$(xmllint --xpath "string(//Resource[@name='WindowPanel']/Widget/Widget[@name='Client']/@position)" \
+      "$gui/Kestrion_Templates.xml")
+    read -r -a client <<<"$client"
+    echo "$((window[0] + client[0] + (window[2] - 2 * client[0] - yes[2]) / 2)) ${yes[1]} ${yes[2]} ${yes[3]}"
+    return 0
+  fi
+  positions=$(xmllint --xpath "//Widget[@name='$2']/ancestor-or-self::Widget/@position" "$gui/layouts/$1" 2>/dev/null |
+    sed 's/ *position="\([-0-9 ]*\)"/\1\n/g' | sed '/^$/d')
+  [ -n "$positions" ] || fail "$1 has no widget $2"
+  skins=$(xmllint --xpath "//Widget[@name='$2']/ancestor::Widget/@skin" "$gui/layouts/$1" 2>/dev/null |
+    sed 's/ *skin="\([^"]*\)"/\1\n/g' | sed '/^$/d')
+  mapfile -t positions <<<"$positions"
+  mapfile -t skins <<<"$skins"
+  for ((i = 0; i < ${#positions[@]}; i++)); do
+    read -r -a box <<<"${positions[$i]}"
+    x=$((x + box[0]))
+    y=$((y + box[1]))
+    ((i < ${#positions[@]} - 1)) || continue
+    client=$(xmllint --xpath "string(//Resource[@name='${skins[$i]}']/Widget/Widget[@name='Client']/@position)" \
+      "$gui/Kestrion_Templates.xml")
+    [ -n "$client" ] || continue
+    read -r -a client <<<"$client"
+    x=$((x + client[0]))
+    y=$((y + client[1]))
+  done
+  echo "$x $y ${box[2]} ${box[3]}"
+}
+
+# "CX CY X Y W H" of widget $1 of the battle HUD in the window: its centre and its box. For the widgets the walks
+# use: the buttons of the command panel ("Skill1" ...), the turn panel's "NextTurnButton", the deploy panel's
+# "DeployConfirm" and "DeployList", the fields of the terrain and squad panels.
 layout_widget() {
-  local gui="$GAME_DIR/media/gui" place
-  place=$(awk -v name="$1" '
-    /type="Window"/ {
-      match($0, /position="[0-9 ]*"/); split(substr($0, RSTART + 10, RLENGTH - 11), window, " ")
-      match($0, /skin="[^"]*"/); skin = substr($0, RSTART + 6, RLENGTH - 7)
-    }
-    $0 ~ "name=\"" name "\"" && !/type="Window"/ {
-      match($0, /position="[0-9 ]*"/); split(substr($0, RSTART + 10, RLENGTH - 11), box, " ")
-      print skin, window[1] + box[1], window[2] + box[2], box[3], box[4]; exit
-    }' "$gui/layouts/Battle.layout")
-  [ -n "$place" ] || fail "Battle.layout has no widget $1 inside a panel"
-  local skin x y w h client
-  read -r skin x y w h <<<"$place"
-  client=$(awk -v skin="$skin" '
-    $0 ~ "ResourceLayout\" name=\"" skin "\"" { inside = 1 }
-    inside && /name="Client"/ { match($0, /position="[0-9 ]*"/); print substr($0, RSTART + 10, RLENGTH - 11); exit }
-  ' "$gui/Kestrion_Templates.xml")
-  [ -n "$client" ] || fail "the skin $skin has no inside"
-  read -r -a client <<<"$client"
-  x=$((x + client[0]))
-  y=$((y + client[1]))
-  echo "$((x + w / 2)) $((y + h / 2)) $x $y $w $h"
+  local box
+  read -r -a box <<<"$(layout_box Battle.layout "$1")"
+  echo "$((box[0] + box[2] / 2)) $((box[1] + box[3] / 2)) ${box[*]}"
+}
+
+# "WxH+X+Y" of widget $2 of layout $1: its box as a region of the window's pictures.
+layout_region() {
+  local box
+  read -r -a box <<<"$(layout_box "$1" "$2")"
+  echo "${box[2]}x${box[3]}+${box[0]}+${box[1]}"
+}
+
+# "CX CY" of widget $2 of layout $1: where a click on it goes.
+layout_middle() {
+  local box
+  read -r -a box <<<"$(layout_box "$1" "$2")"
+  echo "$((box[0] + box[2] / 2)) $((box[1] + box[3] / 2))"
+}
+
+# ---- Buttons ----------------------------------------------------------------------------------------------------
+# A button sleeps (takes no click) while its screen fades, during a replay and the like, and shows it: its frame is
+# drawn in the skin's "disabled" look, and during a fade at the screen's alpha. Its top left corner is drawn as the
+# skin atlas has it (the frame is cut in nine and only the middle stretches), so a picture shows the button awake
+# when that corner shows the atlas's "normal" look (or "highlighted", under the pointer).
+
+# OUT/button_<skin>_<state>.pam: the corner of skin $1 ("Kestrion.Button") in state $2, cut from the atlas.
+button_corner() {
+  local sprite="$OUT/button_$1_$2.pam" offset
+  [ -f "$sprite" ] && echo "$sprite" && return 0
+  offset=$(awk -v skin="$1" -v state="$2" '
+    $0 ~ "name=\"" skin "\"" { found = 1 }
+    found && $0 ~ "<State name=\"" state "\"" { match($0, /offset="[0-9 ]*"/); print substr($0, RSTART + 8, RLENGTH - 9); exit }
+  ' "$GAME_DIR/media/gui/skins/Kestrion_Skins.xml")
+  read -r -a offset <<<"$offset"
+  [ ${#offset[@]} -eq 4 ] || fail "the skin atlas has no $2 look of $1"
+  convert "$GAME_DIR/media/gui/skins/Kestrion_Skins.png" -crop "${offset[2]}x${offset[3]}+${offset[0]}+${offset[1]}" \
+    +repage -alpha on "pam:$sprite" || fail "cannot cut the $2 corner of $1 out of the skin atlas"
+  echo "$sprite"
+}
+
+# Whether the picture OUT/$1 shows button $3 of layout $2 awake; $4 is its skin (Kestrion.Button by default).
+button_ready() {
+  local box state skin=${4:-Kestrion.Button}
+  read -r -a box <<<"$(layout_box "$2" "$3")"
+  for state in normal highlighted; do
+    "$watch" shows "$OUT/$1" "$(button_corner "$skin" $state)" "${box[0]}" "${box[1]}" && return 0
+  done
+  return 1
+}
+
+# Waits for a frame that shows button $2 of layout $1 awake, kept as OUT/$3.
+wait_button_ready() { wait_for_frame button_ready "$3" "the button $2 of $1 awake" "$1" "$2"; }
+
+# wait_for_frame CHECK PICTURE WHAT [ARGS...]
+# Waits for a frame drawn after the inputs so far of which CHECK PICTURE ARGS... is true, kept as OUT/PICTURE; fails
+# on WHAT once STUCK_SECONDS have gone by without it.
+wait_for_frame() {
+  local check=$1 picture=$2 what=$3 deadline=$((SECONDS + STUCK_SECONDS))
+  shift 3
+  while :; do
+    kill -0 $pid 2>/dev/null || fail "the game ended while the walk waited for $what"
+    shot "$picture"
+    "$check" "$picture" "$@" && return 0
+    ((SECONDS < deadline)) || fail "no frame showed $what"
+  done
+}
+
+# Clicks button $2 of layout $1 once a frame shows it awake (OUT/$3).
+click_button() {
+  wait_button_ready "$1" "$2" "$3"
+  # shellcheck disable=SC2046
+  click_at $(layout_middle "$1" "$2")
+}
+
+# Where the hand goes between inputs, so that it neither hovers what a walk looks at nor scrolls a battlefield:
+# park_hand by default, rest_hand in a battle (HAND_AWAY=rest_hand).
+hand_away() { "${HAND_AWAY:-park_hand}"; }
+
+# click_when_ready X Y REGION LIMIT PICTURE WHAT CHECK [ARGS...]
+# Clicks at X,Y once a frame, the hand away, shows REGION at rest and CHECK BEFORE ARGS... true of it (a control
+# there awake: see press_button), and takes the hand away again. Frames drawn after the click must show REGION
+# changed by more than LIMIT from that frame (the one that answers is kept as OUT/PICTURE), or the walk fails on
+# the dropped input WHAT. Comparing with a frame at rest, a fade that was running is never taken for the click's
+# effect.
+click_when_ready() {
+  local x=$1 y=$2 region=$3 limit=$4 picture=$5 what=$6 check=$7 deadline=$((SECONDS + STUCK_SECONDS))
+  shift 7
+  hand_away
+  while :; do
+    wait_settled 0 "$region" before_click.ppm
+    "$check" before_click.ppm "$@" && break
+    ((SECONDS < deadline)) || fail "$what: never ready"
+  done
+  click_at "$x" "$y"
+  hand_away
+  changes_after_input before_click.ppm "$region" "$limit" "$picture" || dropped "$what"
+}
+
+# press_button LAYOUT BUTTON REGION LIMIT PICTURE: click_when_ready on the button awake.
+press_button() {
+  # shellcheck disable=SC2046
+  click_when_ready $(layout_middle "$1" "$2") "$3" "$4" "$5" "the click on $2 ($1)" button_ready "$1" "$2"
 }
 
 # The HUD's panels that cover the battlefield now, by name, which point_at_cell keeps clear of: those that
@@ -656,28 +980,30 @@ point_and_see() {
   pointer_seen_at "$1" "$2" "$3"
 }
 
-# frames_after_input FRAMES CHECK PICTURE [SECONDS]
+# frames_after_input FRAMES CHECK PICTURE
 # Whether CHECK PICTURE (a function given a picture's name) comes true in a frame drawn after the inputs sent so
-# far, kept as OUT/PICTURE. False only once FRAMES frames drawn after them (seen with the pointer where the hand
-# stands, which steps aside and back for each) and SECONDS (none by default) have gone by without it. A busy
+# far, kept as OUT/PICTURE. False only once a picture of the FRAMES-th frame drawn after them (or a later one) has
+# been looked at without it, and ANSWER_MS have gone by: the game's fades step by time as well as by frames (at
+# most a step a frame), so on a quick machine a fade that an input started may take some frames to show. A busy
 # machine makes the frames slow, not fewer: what the game does within a few frames of an input it does in them,
-# however long they take. So an input that the game dropped (a screen still fading in) is found out, and can be
-# given again, no sooner on a quick machine than before, and never while its effect is merely late.
+# however long they take. So an input that the game dropped is found out no sooner on a quick machine than before,
+# and never while its effect is merely late.
+ANSWER_MS=500
 frames_after_input() {
-  local frames=$1 check=$2 picture=$3 deadline=$((SECONDS + ${4:-0})) spot _
-  spot=$(hand_place)
-  for _ in $(seq 1 "$frames"); do
-    # shellcheck disable=SC2086
-    point_and_see $spot "$picture" || fail "the game drew no frame with its pointer at $spot"
+  local frames=$1 check=$2 picture=$3 from last seen started=${EPOCHREALTIME/./}
+  from=$(input_frame)
+  last=$((from + frames - 1))
+  while :; do
+    seen=$("$watch" after "$window" "$from" "$OUT/$picture") ||
+      fail "the game drew no frame after frame $from within ten minutes (or its window is gone)"
     "$check" "$picture" && return 0
+    ((seen < last || ${EPOCHREALTIME/./} - started < ANSWER_MS * 1000)) || return 1
+    from=$((seen + 1))
   done
-  while ((SECONDS < deadline)); do
-    sleep 0.2
-    shot "$picture"
-    "$check" "$picture" && return 0
-  done
-  return 1
 }
+
+# The number of the first frame drawn after the inputs sent so far.
+input_frame() { "$watch" input-frame "$window" || fail "the game's window is gone"; }
 
 # The first frame drawn after the inputs sent so far.
 frame_after_input() { frames_after_input 1 true "$1"; }
@@ -692,7 +1018,7 @@ within_frames() {
 # before it are passed over); keeps it as $STATE (OUT/state_N_EVENT.txt). After a TurnStart, the camera looks
 # at the cell the probe looked at.
 wait_for_state() {
-  local event=$1 deadline=$((SECONDS + $2)) next file
+  local event=$1 deadline=$((SECONDS + $(stuck_limit "$2"))) next file
   while ((SECONDS < deadline)); do
     next=$((STATE_SEEN + 1))
     file="$STATE_PREFIX$next.txt"
@@ -715,19 +1041,25 @@ wait_for_state() {
   fail "the battle's state at $event never came (last state read: ${STATE:-none})"
 }
 
-# Clicks at $1 $2 until the probe writes its next state (a button whose click ends a stage of the battle: the
-# deploy panel's confirm, the end-turn button): a click is given again only when ten frames drawn after it and
-# $3 seconds (10 by default) went by without that state, so that a late one is never taken for a dropped one.
-click_until_next_state() {
-  local _
+# Clicks the battle HUD's button $1 (the deploy panel's confirm, the end-turn button: a click that ends a stage of
+# the battle) once a frame shows it awake, and waits until the probe writes its next state. The frames after the
+# click must show the button asleep or the state written.
+click_for_next_state() {
   NEXT_STATE="${STATE_PREFIX}$((STATE_SEEN + 1)).txt"
-  for _ in 1 2 3 4 5 6; do
-    click_at "$1" "$2"
-    rest_hand
-    frames_after_input 10 next_state_written next_state.ppm "${3:-10}" && return 0
+  NEXT_BUTTON=$1
+  rest_hand
+  click_button Battle.layout "$1" "$1_ready.ppm"
+  rest_hand
+  frames_after_input $ANSWER_FRAMES state_or_button_asleep next_state.ppm || dropped "the click on $1"
+  local deadline=$((SECONDS + STUCK_SECONDS))
+  while ((SECONDS < deadline)); do
+    next_state_written && return 0
+    kill -0 $pid 2>/dev/null || fail "the game ended after the click on $1"
+    sleep 0.2
   done
-  return 1
+  fail "the click on $1 never led to the battle's next state"
 }
+state_or_button_asleep() { next_state_written || ! button_ready "$1" Battle.layout "$NEXT_BUTTON"; }
 next_state_written() { [ -f "$NEXT_STATE" ]; }
 
 # The rest of the line KEY in $STATE ("Ture", "CurTeam", "camera", "GameState", ...).
@@ -951,7 +1283,7 @@ click_cell_checked() {
 # two cells of the one wanted will do: VIEWS then holds look-at points over the cell the middle shows, from which
 # the cells around show as well (the cell locator places them for any look-at point).
 scroll_to_cell() {
-  local want_x=$1 want_y=$2 at dx dy edge="" back="" pause unread=0 deadline=$((SECONDS + 300))
+  local want_x=$1 want_y=$2 at dx dy edge="" back="" unread=0 deadline=$((SECONDS + STUCK_SECONDS))
   local distance last_distance=-1 last_at="" misses=0 path=""
   while ((SECONDS < deadline)); do
     read -r -a at <<<"$(middle_cell)"
@@ -959,9 +1291,9 @@ scroll_to_cell() {
     if [ "${at[0]}" = "?" ] || [ "${at[1]}" = "?" ]; then
       if [ -z "$back" ]; then
         # Not scrolled yet: the panel may have been caught changing; it is read again, a few times.
+        # Each reading is of a frame of its own, drawn after the pointer's motion.
         ((++unread < 3)) ||
           fail "scrolling lost the way: the window's middle shows a cell whose coordinates the walk has not learnt"
-        sleep 1
         continue
       fi
       echo "$TEST_NAME: scrolling went past the cells the walk can read; back from the edge at $edge" >&2
@@ -993,12 +1325,14 @@ scroll_to_cell() {
       --) edge="640 5" ;; ++) edge="640 715" ;; -+) edge="5 360" ;; +-) edge="1275 360" ;;
     esac
     back=$(opposite_edge $edge)
-    # Far off, the pointer rests at the edge a little; near, it only touches it, for a frame or none.
-    pause=0
-    ((distance > 2)) && pause=0.1
+    # Far off, the pointer stays at the edge until a frame has taken it there, and a tenth of a second more; near,
+    # it only touches the edge, for a frame or none (a touch no frame took moves nothing, and is no miss).
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $edge
-    sleep $pause
+    if ((distance > 2)); then
+      frame_after_input edge.ppm
+      sleep 0.1
+    fi
     xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((360 + POINTER_OFFSET))
   done
   fail "scrolling never brought cell $want_x,$want_y to the window's middle (the last cells it showed:$(tail -c 400 <<<"$path"))"
@@ -1010,10 +1344,10 @@ sign() { if (($1 < 0)); then echo -; elif (($1 > 0)); then echo +; else echo 0; 
 opposite_edge() { echo "$((1280 - $1)) $((720 - $2))"; }
 
 # ---- Orders ---------------------------------------------------------------------------------------------------
-# While an order plays its replay the turn panel's end-turn button is off, and it comes back when the player can
-# give the next order; a question asked on the way (the continue question) dims the whole window under its box.
-# remember_turn_panel takes the panel's look at the start of the player's turn (the pointer away from the
-# button), against which wait_order compares.
+# While an order plays its replay the turn panel's end-turn button sleeps, and it wakes when the player can give
+# the next order; a question asked on the way (the continue question) dims the whole window under its box.
+# remember_turn_panel waits at the start of the player's turn for a frame with the button awake and the panel at
+# rest (the pointer away from it), against which window_dimmed compares.
 remember_turn_panel() {
   local box
   read -r -a box <<<"$(layout_widget NextTurnButton)"
@@ -1025,7 +1359,12 @@ remember_turn_panel() {
   # The faction's line of the panel, left of the button: the same all through the player's turn.
   TURN_LABEL_REGION="190x30+10+$((box[1] + 48))"
   rest_hand
-  wait_settled 60 "$NEXT_TURN_REGION" turn_panel.ppm 1500 "$TURN_PANEL_STILL"
+  local deadline=$((SECONDS + STUCK_SECONDS))
+  while ((SECONDS < deadline)); do
+    wait_settled 0 "$TURN_LABEL_REGION" turn_panel.ppm 1500 "$TURN_PANEL_STILL"
+    turn_panel_ready turn_panel.ppm && return 0
+  done
+  fail "the player's turn never showed its end-turn button awake"
 }
 
 # The panel and its button let a little of the battlefield through (their skins are not wholly opaque): a
@@ -1036,10 +1375,8 @@ TURN_PANEL_STILL=0.004
 
 # Whether the window shows the player's turn panel with its button on (no replay, no question), and whether a box
 # dims the window (a question, the system menu), in the picture OUT/$1.
-turn_panel_ready() { below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.03; }
-order_shows() {
-  ! below "$(difference turn_panel.ppm "$1" "$NEXT_TURN_REGION")" 0.05 || squad_ap_changed "$ORDER_BEFORE" "$1"
-}
+turn_panel_ready() { button_ready "$1" Battle.layout NextTurnButton; }
+order_shows() { ! turn_panel_ready "$1" || squad_ap_changed "$ORDER_BEFORE" "$1"; }
 # Whether the squad panel's AP differs between the pictures OUT/$1 and OUT/$2: an order was given in between.
 squad_ap_changed() { ! below "$(difference "$1" "$2" "$SQUAD_AP_REGION")" "$NUMBER_CHANGE"; }
 window_dimmed() { ! below "$(difference turn_panel.ppm "$1" "$TURN_LABEL_REGION")" 0.1; }
@@ -1053,11 +1390,10 @@ window_dimmed() { ! below "$(difference turn_panel.ppm "$1" "$TURN_LABEL_REGION"
 wait_order() {
   local deadline
   ORDER_BEFORE=$1
-  within_frames 10 order_shows order.ppm || return 1
-  deadline=$((SECONDS + ${2:-300}))
+  within_frames $ANSWER_FRAMES order_shows order.ppm || return 1
+  deadline=$((SECONDS + $(stuck_limit "${2:-0}")))
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while an order played"
-    shot order.ppm
     if window_dimmed order.ppm; then
       ORDER_END=question
       return 0
@@ -1066,7 +1402,7 @@ wait_order() {
       ORDER_END=done
       return 0
     fi
-    sleep 0.2
+    shot order.ppm
   done
   fail "an order's replay never ended"
 }

@@ -19,7 +19,7 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-begin_walkthrough main_menu_walkthrough "$1" "$2" xdotool convert c++
+begin_walkthrough main_menu_walkthrough "$1" "$2" xdotool convert c++ xmllint
 
 build_window_helper "$OUT"
 keep_display_up
@@ -63,59 +63,52 @@ wait_for() {
 
 hand_ready
 
-# Buttons of the layouts, at 1280 x 720: the main menu's column, the save/load window's slot rows, Yes and No,
-# and the one button of a notice.
-LOAD_BUTTON="250 508"
-EXIT_BUTTON="250 636"
-YES_BUTTON="542 590"
-NO_BUTTON="730 598"
-NOTICE_YES="640 422"
+# The slot rows of the save/load window at 1280 x 720, and where the notice stands, over the middle of the
+# window; the buttons are found in the layouts.
 slot_row() { echo "632 $((166 + ($1 - 1) * 50))"; }
-# Where the notice stands, over the middle of the save/load window.
 NOTICE_REGION=520x240+380+240
+SL_REGION=640x604+320+58
 
-# Clicks the button at $1 $2 until screen $3 shows (kept as $4): buttons wake only once their screen has
-# faded in, and a player whose click did nothing clicks again.
-click_until() {
-  local x=$1 y=$2 wanted=$3 picture=$4
-  for _ in 1 2 3 4 5 6; do
-    click_at $x $y
-    look_for "$wanted" 30 "$picture" && return 0
-  done
-  fail "clicking at $x,$y never brought the $wanted screen (last seen: ${seen:-nothing})"
+# Opens the save/load window with the main menu's Load and waits until it has faded in with its buttons awake;
+# keeps that picture as OUT/$1.png.
+open_load_window() {
+  press_button MainMenu.layout Load $SL_REGION 0.002 opening.ppm
+  wait_button_ready SLWindow.layout YesButton "$1.ppm"
+  [ "$(classify "$1.ppm")" = loadwindow ] || fail "Load opened something else than the load window ($1.png)"
+  keep "$1"
+}
+
+# Waits for the main menu, ready, and keeps that picture as OUT/$1.png.
+back_on_menu() {
+  wait_for_menu "$1.ppm"
+  keep "$1"
 }
 
 # ---- The walk ---------------------------------------------------------------------------------------------
 
 wait_for logo 600 logo
-wait_for menu 600 menu
+back_on_menu menu
 
-click_until $LOAD_BUTTON loadwindow load
+open_load_window load
 [ "$(ls -A "$OUT/game/save")" = save3.xml ] || fail "opening the load window wrote into the save folder"
 
-# The damaged slot, chosen and loaded: a notice over the window, which waits behind it. A click that the
-# still-fading window dropped is given again.
-told=""
-for _ in 1 2 3; do
-  click_at $(slot_row 3)
-  park_hand
-  wait_settled 20 "$NOTICE_REGION" chosen.ppm
-  click_at $YES_BUTTON
-  park_hand
-  if wait_changed 10 chosen.ppm "$NOTICE_REGION" load_failed.ppm; then
-    told=yes
-    break
-  fi
-done
-[ -n "$told" ] || fail "loading the damaged slot told nothing: the window went on as it was"
+# The damaged slot, chosen and loaded: a notice over the window, which waits behind it.
+# shellcheck disable=SC2046
+click_when_ready $(slot_row 3) "$(layout_region SLWindow.layout SlotRow3)" 0.002 chosen.ppm "the click on slot 3" \
+  button_ready SLWindow.layout YesButton
+wait_settled 0 "$NOTICE_REGION" chosen.ppm
+press_button SLWindow.layout YesButton "$NOTICE_REGION" 0.002 load_failed.ppm
+wait_settled 0 "$NOTICE_REGION" load_failed.ppm
 shows_menu load_failed.ppm && fail "the window closed on the failed load without telling the player"
 keep load_failed
-click_until $NOTICE_YES menu told
+press_button MessageBox.layout Notice "$NOTICE_REGION" 0.002 answered.ppm
+back_on_menu told
 [ "$(cat "$OUT/game/save/save3.xml")" = "$DAMAGED" ] || fail "the failed load changed the slot's file"
 
-click_until $LOAD_BUTTON loadwindow load_again
-click_until $NO_BUTTON menu back
+open_load_window load_again
+press_button SLWindow.layout NoButton $SL_REGION 0.002 closing.ppm
+back_on_menu back
 
-exit_from_menu $EXIT_BUTTON
+exit_from_menu $(layout_middle MainMenu.layout Exit)
 [ "$(ls -A "$OUT/game/save")" = save3.xml ] || fail "the walk left files in the save folder"
 echo "main_menu_walkthrough: logo, main menu, load window, a damaged slot told, back, exit: ended with code 0"

@@ -23,7 +23,7 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-begin_walkthrough story_walkthrough "$1" "$2" xdotool convert lua5.1 c++
+begin_walkthrough story_walkthrough "$1" "$2" xdotool convert lua5.1 c++ xmllint
 say() { echo "story_walkthrough: $* (${SECONDS}s)"; }
 MEDIA="$GAME_DIR/media"
 SAVES="$OUT/game/save"
@@ -55,9 +55,9 @@ done
 # some 0.04 to 0.1 apart.
 shows_background() { below "$(difference "$1" "$2.ppm" $TOP_STRIP)" 0.01; }
 
-# Waits up to $1 seconds until the window shows background $2, keeping that picture as OUT/$3.
+# Waits until a frame drawn after the inputs shows background $2, keeping that picture as OUT/$3.
 wait_for_background() {
-  "$watch" until "$window" $TOP_STRIP "$OUT/$2.ppm" near 0.01 "$1" "$OUT/$3" || fail "no $2 within $1s"
+  "$watch" until "$window" $TOP_STRIP "$OUT/$2.ppm" near 0.01 "$(stuck_limit "$1")" "$OUT/$3" || fail "no $2 within $1s"
 }
 
 
@@ -70,94 +70,46 @@ shows_stage_of() {
   done
 }
 
-# Waits up to $1 seconds until the chapter waits for a click with nothing left running: the dialog box stands
-# still for three seconds, longer than the chapter's timed waits. Keeps that picture as OUT/$2.
-wait_for_click_wait() { wait_settled "$1" $DIALOG "$2" 3000; }
-
 # ---- The player's hand ------------------------------------------------------------------------------------
 
 hand_ready
 
-# The layouts' buttons at 1280 x 720: main menu, story stage, system menu, save/load window (slot rows,
-# Yes), and a spot of the stage's picture that only turns pages.
-NEW_BUTTON="250 444"
-LOAD_BUTTON="250 508"
-EXIT_BUTTON="250 636"
-STAGE_SAVE="886 486"
-STAGE_SYSTEM="1192 486"
-MENU_EXIT="640 519"
-YES_BUTTON="542 590"
-PAGE_SPOT="640 300"
+# The slot rows of the save/load window at 1280 x 720; the buttons are found in the layouts.
 slot_row() { echo "632 $((166 + ($1 - 1) * 50))"; }
-
-# Clicks at $1 $2, with the hand parked in between, until region $4 of the window begins to change, then
-# waits up to $3 seconds until it stands still again and keeps that picture as OUT/$5. Before the first click
-# the region must stand still: OUT/$6 is a picture of it standing still just now, or, without $6, the region
-# is watched until it does. A click that a still-fading screen dropped is given again.
-click_for_change() {
-  local x=$1 y=$2 seconds=$3 region=$4 picture=$5 before=${6:-}
-  park_hand
-  if [ -n "$before" ]; then
-    cp "$OUT/$before" "$OUT/before-click.ppm"
-  else
-    wait_settled 120 "$region" before-click.ppm
-  fi
-  for _ in 1 2 3 4 5 6; do
-    click_at $x $y
-    park_hand
-    wait_changed "$seconds" before-click.ppm "$region" "$picture" && return 0
-  done
-  fail "clicking at $x,$y never changed the window for $picture"
-}
-
-# One step of the chapter: clicks the page spot, with the hand parked in between, until the dialog box moves
-# (the rest of a line shows at once, or the page turns), and keeps the picture of that moment as OUT/page.ppm.
-# A click while the text is still typed is a step too: it shows the line at once.
-turn_page() {
-  park_hand
-  shot before-page.ppm
-  for _ in 1 2 3 4 5 6; do
-    click_at $PAGE_SPOT
-    park_hand
-    changes_after_input before-page.ppm $DIALOG 0.002 page.ppm 15 && return 0
-  done
-  fail "clicking the stage never moved the dialog box"
-}
 
 # A value of the StoryData of a save file.
 saved_value() {
   grep -o "<$2 value=\"[^\"]*\"" "$1" | head -1 | sed 's/.*value="\(.*\)"/\1/'
 }
 
-# Picks slot $1 of the open save/load window and confirms with Yes until test $2 (with $3...) passes. The pick is
-# given again only when frames drawn after Yes show the window as it was before it (the click was dropped while
-# the window still faded in): once the window has closed, a click there would be one on the stage, taking the
-# click that a page waits for.
+# Picks slot $1 of the open save/load window (its buttons awake) and confirms with Yes, then waits until test $2
+# (with $3...) passes. Yes is clicked once a frame shows the slot chosen and the window at rest; the frames after
+# it must show the window begin to close or the test pass.
 pick_slot_until() {
-  local slot=$1 test=$2 _
-  shift 2
-  PICK_TEST=("$test" "$@")
-  for _ in 1 2 3 4; do
-    # shellcheck disable=SC2046
-    click_at $(slot_row "$slot")
-    park_hand
-    frame_after_input picked-slot.ppm
-    click_at $YES_BUTTON
-    park_hand
-    if frames_after_input 10 pick_answered pick.ppm 15; then
-      wait_for_test 120 "${PICK_TEST[@]}" || fail "slot $slot was taken but never had its effect"
-      return 0
-    fi
+  local slot=$1
+  shift
+  PICK_TEST=("$@")
+  # shellcheck disable=SC2046
+  click_when_ready $(slot_row "$slot") "$(layout_region SLWindow.layout "SlotRow$slot")" 0.002 picked-slot.ppm \
+    "the click on slot $slot" button_ready SLWindow.layout YesButton
+  park_hand
+  while :; do
+    wait_settled 0 $SL_WINDOW picked-slot.ppm
+    button_ready picked-slot.ppm SLWindow.layout YesButton && break
   done
-  fail "picking slot $slot never took effect"
+  # shellcheck disable=SC2046
+  click_at $(layout_middle SLWindow.layout YesButton)
+  park_hand
+  frames_after_input $ANSWER_FRAMES pick_answered pick.ppm || dropped "the click on Yes with slot $slot chosen"
+  wait_for_test 120 "${PICK_TEST[@]}" || fail "slot $slot was taken but never had its effect"
 }
 
 # Whether Yes was answered in the picture OUT/$1: the test passes, or the window has begun to close.
 pick_answered() { "${PICK_TEST[@]}" || ! below "$(difference picked-slot.ppm "$1" $SL_WINDOW)" 0.002; }
 
-# Runs test $2 (with $3...) until it passes, up to $1 seconds; false when it did not.
+# Runs test $2 (with $3...) until it passes, up to $1 seconds (STUCK_SECONDS at least); false when it did not.
 wait_for_test() {
-  local deadline=$((SECONDS + $1))
+  local deadline=$((SECONDS + $(stuck_limit "$1")))
   shift
   while ((SECONDS < deadline)); do
     "$@" && return 0
@@ -168,14 +120,14 @@ wait_for_test() {
 
 file_written() { [ -s "$1" ]; }
 
-# Saves into slot $1 from the stage's Save button and waits until the file is there and the window gone.
+# Saves into slot $1 from the stage's Save button, once the stage waits for a click at rest, and waits until the
+# file is there and the window gone.
 save_from_stage() {
   local file="$SAVES/save$1.xml"
   rm -f "$file"
-  park_hand
-  wait_settled 120 $SL_WINDOW stage-before-save.ppm
-  OPENED_OVER=stage-before-save.ppm
-  click_for_change $STAGE_SAVE 120 $SL_WINDOW save-window.ppm stage-before-save.ppm
+  wait_for_click_wait 0 stage-before-save.ppm
+  press_button Stage.layout SaveButton $SL_WINDOW 0.002 save-opening.ppm
+  wait_button_ready SLWindow.layout YesButton save-window.ppm
   pick_slot_until "$1" file_written "$file"
   wait_back 120 stage-before-save.ppm $SL_WINDOW stage-after-save.ppm
 }
@@ -183,53 +135,37 @@ save_from_stage() {
 # From the stage through the system menu's Exit to the main menu, its buttons awake; keeps its picture as
 # OUT/$1.ppm.
 leave_for_menu() {
-  click_for_change $STAGE_SYSTEM 120 $SYSTEM_MENU system-menu.ppm
-  local left=""
-  # Exit is clicked again only when frames drawn after it show the system menu as it was.
-  for _ in 1 2 3 4; do
-    click_at $MENU_EXIT
-    park_hand
-    changes_after_input system-menu.ppm $SYSTEM_MENU 0.1 leaving.ppm 15 && left=yes && break
-  done
-  [ -n "$left" ] || fail "the system menu's Exit did not answer"
-  look_for_menu 300 "$1.ppm" || fail "the system menu's Exit did not lead to the main menu"
-  wait_settled 120 $WHOLE "$1.ppm"
+  press_button Stage.layout SystemButton $SYSTEM_MENU 0.002 system-menu-opening.ppm
+  press_button SystemMenu.layout MenuExitButton $SYSTEM_MENU 0.002 leaving.ppm
+  wait_for_menu "$1.ppm"
 }
 
 # ---- New game: the chapter plays ------------------------------------------------------------------------
 
-look_for_menu 600 menu.ppm || fail "no main menu within 600s"
-park_hand
-wait_settled 120 $WHOLE menu.ppm
+wait_for_menu menu.ppm
 keep menu
 say "main menu"
-click_for_change $NEW_BUTTON 120 $WHOLE leaving-menu.ppm
+press_button MainMenu.layout New $WHOLE 0.002 leaving-menu.ppm
 wait_for_background 120 bg_black title.ppm
 keep title
 say "the chapter's title card"
 
 # The card waits for the click that clears it; then the card's box fades away, the story's box fades in, and
-# the first page is typed. A click during the card's timed wait does nothing, so it is given again.
+# the first page is typed: the first line of text changes while the empty lower part of the box (shown in full)
+# stays as it is, over the black background.
+turn_page
 typed=""
-for _ in 1 2 3 4 5 6; do
-  wait_for_click_wait 120 card.ppm
-  click_at $PAGE_SPOT
-  park_hand
-  shot typing-before.ppm
-  deadline=$((SECONDS + 30))
-  while ((SECONDS < deadline)); do
-    sleep 0.3
-    shot typing.ppm
-    # The first line of text changes while the empty lower part of the box (shown in full) stays as it is.
-    line=$(difference typing-before.ppm typing.ppm 1080x40+80+556)
-    box=$(difference typing-before.ppm typing.ppm 1120x50+60+640)
-    if ! below "$line" 0.002 && below "$box" 0.0005 && shows_background typing.ppm bg_black; then
-      typed=yes
-      break
-    fi
-    mv "$OUT/typing.ppm" "$OUT/typing-before.ppm"
-  done
-  [ -n "$typed" ] && break
+shot typing-before.ppm
+deadline=$((SECONDS + STUCK_SECONDS))
+while ((SECONDS < deadline)); do
+  shot typing.ppm
+  line=$(difference typing-before.ppm typing.ppm 1080x40+80+556)
+  box=$(difference typing-before.ppm typing.ppm 1120x50+60+640)
+  if ! below "$line" 0.002 && below "$box" 0.0005 && shows_background typing.ppm bg_black; then
+    typed=yes
+    break
+  fi
+  mv "$OUT/typing.ppm" "$OUT/typing-before.ppm"
 done
 [ -n "$typed" ] || fail "no text was typed into the dialog box"
 keep typing
@@ -238,8 +174,7 @@ say "text is typed"
 # Clicks turn the pages until the village shows.
 for _ in $(seq 1 80); do
   turn_page
-  shot now.ppm
-  shows_background now.ppm bg_village_dawn && break
+  shows_background page.ppm bg_village_dawn && break
 done
 wait_for_background 120 bg_village_dawn village.ppm
 keep village
@@ -249,7 +184,6 @@ say "clicks turned the pages and the pictures changed"
 for _ in $(seq 1 12); do
   turn_page
 done
-park_hand
 wait_for_click_wait 120 saved.ppm
 save_from_stage 1
 saved_line=$(saved_value "$SAVES/save1.xml" ScriptLine)
@@ -260,13 +194,12 @@ say "saved into slot 1 at statement $saved_line"
 
 leave_for_menu menu-again
 say "the system menu's Exit led to the main menu"
-OPENED_OVER=menu-again.ppm
-click_for_change $LOAD_BUTTON 120 $SL_WINDOW load-window.ppm
+press_button MainMenu.layout Load $SL_WINDOW 0.002 load-opening.ppm
+wait_button_ready SLWindow.layout YesButton load-window.ppm
 # The stage behind the closing window, dimmed by its veil, against the stage as it was saved.
 restored() { shot restored.ppm && shows_stage_of restored.ppm saved.ppm; }
 pick_slot_until 1 restored
 keep restored
-keep saved
 say "the loaded stage shows the saved pictures, speaker and text"
 
 # A page that was waiting for the click that clears it waits for that click again once the window has closed,
@@ -280,6 +213,8 @@ if [ "$(saved_value "$SAVES/save1.xml" TextClearPending)" = 1 ]; then
   turn_page
 fi
 
+keep saved
+
 # The chapter goes on once the window has closed, up to its next click wait.
 wait_for_click_wait 120 resumed.ppm
 save_from_stage 2
@@ -289,43 +224,17 @@ lua5.1 "$HERE/story_resume_check.lua" "$MEDIA/scripts" "$SAVES/save1.xml" "$SAVE
 
 # ---- Left Ctrl held runs the chapter through into the next one ---------------------------------------------
 
-# A key pressed while a screen still fades may be dropped: when the dialog box has not moved for a while,
-# the key is let go and pressed again.
-park_hand
-xdotool keydown Control_L
+# Pressed while the stage waits for a click at rest: the key is the stage's from then on.
+wait_for_click_wait 0 before-skip.ppm
 seen_battlefield=""
-reached=""
-shot last-move.ppm
-last_move=$SECONDS
-last_change=$SECONDS
-# The skip takes some five thousand frames: no time is set for it, only for a dialog box that stops moving.
-deadline=$((SECONDS + SKIP_SECONDS))
-while ((SECONDS < deadline)) && ((SECONDS - last_change < SKIP_STILL_SECONDS)); do
-  kill -0 $pid 2>/dev/null || fail "the game ended while skipping"
-  shot chapter2.ppm
-  if [ -z "$seen_battlefield" ]; then
-    shows_background chapter2.ppm bg_battlefield && seen_battlefield=yes && say "skipping reached the border"
-  elif shows_background chapter2.ppm bg_castle_hall; then
-    reached=yes
-    break
-  fi
-  if below "$(difference last-move.ppm chapter2.ppm $DIALOG)" 0.0005; then
-    if ((SECONDS - last_move > 10)); then
-      xdotool keyup Control_L
-      xdotool keydown Control_L
-      last_move=$SECONDS
-    fi
-  else
-    mv "$OUT/chapter2.ppm" "$OUT/last-move.ppm"
-    last_move=$SECONDS
-    last_change=$SECONDS
-  fi
-  # Looking less often leaves the machine to the game, which runs the chapter at one character a frame.
-  sleep 1
-done
-xdotool keyup Control_L
-[ -n "$reached" ] ||
-  fail "holding left Ctrl did not run the chapter through into the next one (the dialog box last moved $((SECONDS - last_change))s ago)"
+skipped_to_hall() {
+  [ -n "$seen_battlefield" ] && shows_background "$1" bg_castle_hall && cp "$OUT/$1" "$OUT/chapter2.ppm"
+}
+note_battlefield() {
+  [ -z "$seen_battlefield" ] && shows_background "$1" bg_battlefield && seen_battlefield=yes && say "skipping reached the border"
+  return 0
+}
+skip_story skipped_to_hall note_battlefield
 keep chapter2
 wait_for_click_wait 120 chapter2-end.ppm
 save_from_stage 3
@@ -336,5 +245,5 @@ say "the first chapter led into Chapter2.lua"
 # ---- Leave ------------------------------------------------------------------------------------------------
 
 leave_for_menu menu-last
-exit_from_menu $EXIT_BUTTON
+exit_from_menu $(layout_middle MainMenu.layout Exit)
 say "new game, pages, save, exit to the menu, load, resumed chapter, skip into the next chapter, exit: code 0"

@@ -16,7 +16,7 @@ on_own_display "$0" "$@"
 
 WINDOW_TITLE="凯斯特里昂战记"
 
-begin_walkthrough story_window_close "$1" "$2" xdotool convert c++
+begin_walkthrough story_window_close "$1" "$2" xdotool convert c++ xmllint
 say() { echo "story_window_close: $* (${SECONDS}s)"; }
 
 build_window_helper "$OUT"
@@ -24,13 +24,6 @@ keep_display_up
 cd "$OUT/game/bin"
 start_game "$OUT"
 find_game_window "$WINDOW_TITLE"
-
-# The main menu: its setting sun is bright.
-shows_menu() {
-  local sun
-  read -r -a sun <<<"$(pixel "$1" 780 400)"
-  ((sun[0] > 200 && sun[1] > 200 && sun[2] > 200))
-}
 
 # The chapter's title card: black along the top edge and the title's gold letters in the middle band (the
 # menu's sun is white, the logo's bird silver, and a screen fading to black has no bright gold).
@@ -41,11 +34,11 @@ shows_title_card() {
   awk -v t="$top" -v g="$gold" 'BEGIN { exit !(t < 0.05 && g > 0.002) }'
 }
 
-# Looks up to $2 seconds for a picture of the window that passes test $1, kept as OUT/$3.png; false when none
-# came.
+# Looks up to $2 seconds (STUCK_SECONDS at least) for a frame that passes test $1, kept as OUT/$3.png; false when
+# none came.
 look_for() {
   local test=$1 seconds=$2 picture=$3
-  local deadline=$((SECONDS + seconds))
+  local deadline=$((SECONDS + $(stuck_limit "$seconds")))
   while ((SECONDS < deadline)); do
     kill -0 $pid 2>/dev/null || fail "the game ended while waiting for $picture"
     shot now.ppm
@@ -54,27 +47,18 @@ look_for() {
       keep "$picture"
       return 0
     fi
-    sleep 0.25
   done
   return 1
 }
 
 hand_ready
-NEW_BUTTON="250 444"
-
-look_for shows_menu 300 menu || fail "no main menu"
+wait_for_menu menu.ppm
+keep menu
 say "main menu"
 
-# The menu's buttons wake once it has faded in; a player whose click did nothing clicks again.
-in_story=""
-for _ in 1 2 3 4 5 6; do
-  click_at $NEW_BUTTON
-  if look_for shows_title_card 20 story; then
-    in_story=yes
-    break
-  fi
-done
-[ -n "$in_story" ] || fail "\"New\" never brought the first chapter's title card"
+# "New" once the menu takes clicks.
+press_button MainMenu.layout New 1280x720+0+0 0.002 leaving.ppm
+look_for shows_title_card 300 story || fail "\"New\" never brought the first chapter's title card"
 say "the first chapter's title card"
 
 "$helper" close "$window" || fail "cannot send the close request"
