@@ -308,8 +308,9 @@ bool Core::createWindow(bool fullScreen, const std::string& title)
     nativeWindow = platform::X11Window::fromRenderWindow(renderWindow);
     nativeWindow.setTitle(title);
     nativeWindow.setProcessId(::getpid());
-    // The engine's window does not ask the window manager for close requests; without this a desktop's close
-    // button would kill the connection instead of ending the game normally.
+    // The engine asks the window manager for close requests with the close atom it looked up as it started,
+    // which is none when the atom did not exist yet (a bare X server); without this a desktop's close button
+    // could kill the connection instead of ending the game normally.
     nativeWindow.installCloseProtocol();
     setWindowIcon();
     return true;
@@ -415,9 +416,11 @@ void Core::run()
 
 void Core::updateFrame(unsigned long previousFrameMs)
 {
-    // Step 1: window messages, read by our own X11 layer: the engine's pump on the same connection throws
-    // the close requests it reads away, so with it beside ours a close click was lost whenever the window
-    // manager's message came in between the two.
+    // Step 1: window messages, read by our own X11 layer alone. The engine's pump reads the same connection
+    // and takes every close request off it, and it drops the request when the close atom (WM_DELETE_WINDOW)
+    // did not exist as the engine started: its render system looks the atom up as the root loads it, without
+    // making it, and on a bare X server no client has named it by then. Beside ours, that pump lost a close
+    // click whenever the request came in between the two readings.
     pumpWindowEvents();
 
     // Step 2: input; the capture hands every buffered event to InputControl at once.
@@ -454,7 +457,7 @@ void Core::pumpWindowEvents()
     if (renderWindow == nullptr)
         return;
     if (events.closeRequested)
-        windowClosing(renderWindow);
+        windowClosing();
     if (events.destroyed && !renderWindow->isClosed())
         renderWindow->destroy();
     else if (events.reconfigured)
@@ -497,12 +500,7 @@ void Core::logStartUpMoment(const std::string& moment)
                     " ms after the program started");
 }
 
-bool Core::windowClosing(Ogre::RenderWindow* window)
-{
-    (void)window;
-    running = false;
-    return true;
-}
+void Core::windowClosing() { running = false; }
 
 void Core::shutdown()
 {

@@ -64,7 +64,10 @@ namespace platform
         };
 
         /// Takes every event of the window off its display connection. The window must not be handed to the
-        /// engine's own message pump as well: that reads the same connection and throws close requests away.
+        /// engine's own message pump as well: that reads the same connection, takes every close request off
+        /// it, and drops the request when the close atom (WM_DELETE_WINDOW) did not exist as the engine
+        /// started (its render system looks the atom up as it is loaded, without making it), as on a bare X
+        /// server; where the atom existed, it destroys the window itself.
         Events takeEvents();
 
     private:

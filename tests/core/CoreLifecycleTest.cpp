@@ -169,7 +169,7 @@ TEST_F(CoreLifecycle, realFrameShouldStepChapterBeforeStateAndHandStatePreviousF
             statementSeen.push_back(luaGlobalInteger("frame"));
             counter.advanceMilliseconds(durations[handed.size() - 1]);
             if (handed.size() == durations.size())
-                core.windowClosing(core.renderWindow);
+                core.windowClosing();
         };
     });
     GameStateManager::getSingleton().changeState("", GameState::Story);
