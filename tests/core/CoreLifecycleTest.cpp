@@ -99,6 +99,14 @@ namespace
             renderWindow->getCustomAttribute("WINDOW", &window);
             return window;
         }
+
+        /// The game's own connection to the X server, on which its window's events arrive.
+        _XDisplay* gameDisplay() const
+        {
+            _XDisplay* display = nullptr;
+            renderWindow->getCustomAttribute("XDISPLAY", &display);
+            return display;
+        }
     };
 
     /// Every manager the start-up makes, by whether it exists now.
@@ -258,8 +266,11 @@ TEST_F(CoreLifecycle, gameShouldStartAndShutDownTwiceInOneProcess)
     }
 }
 
-// The engine's own message pump reads the window's connection too and throws a close request away; whenever
-// the request reaches the game, even while something drives that pump, the close must still come through.
+// The engine's own message pump reads the window's connection too. Given the window, it takes a close request
+// off it and either drops it (when the close atom did not exist as the engine started, as on a bare X server)
+// or destroys the window under the game (when it did, as by the time this test runs in the suite). So the
+// window is not handed to it: whatever drives that pump, the request stays for the game's own reading, which
+// ends the loop with the window left to the shutdown.
 TEST_F(CoreLifecycle, closeRequestShouldEndRunWhateverReadsWindowEventsFirst)
 {
     ProbedCore core;
@@ -267,9 +278,16 @@ TEST_F(CoreLifecycle, closeRequestShouldEndRunWhateverReadsWindowEventsFirst)
     core.updateFrame(0);
 
     X11TestWindow::sendClientMessage(core.gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
+    ASSERT_TRUE(X11TestWindow::clientMessageQueued(core.gameDisplay(), core.gameWindow(), "WM_PROTOCOLS",
+                                                   "WM_DELETE_WINDOW", 30))
+        << "the request never reached the game's connection";
     OgreBites::WindowEventUtilities::messagePump();
 
-    EXPECT_TRUE(framesUntilStopped(core)) << "the close request was lost";
+    EXPECT_TRUE(X11TestWindow::clientMessageQueued(core.gameDisplay(), core.gameWindow(), "WM_PROTOCOLS",
+                                                   "WM_DELETE_WINDOW"))
+        << "the engine's pump took the close request from the game";
+    ASSERT_TRUE(framesUntilStopped(core)) << "the close request was lost";
+    EXPECT_FALSE(core.renderWindow->isClosed()) << "the window went before the shutdown";
     core.run();
     EXPECT_EQ(core.renderWindow, nullptr);
 }

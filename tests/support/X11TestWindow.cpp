@@ -5,8 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -107,6 +109,45 @@ void X11TestWindow::sendClientMessage(unsigned long window, const char* messageT
     ::XSendEvent(other, window, False, NoEventMask, &event);
     ::XSync(other, False);
     ::XCloseDisplay(other);
+}
+
+namespace
+{
+    struct WantedMessage
+    {
+        ::Window window;
+        Atom type;
+        Atom first;
+        bool seen;
+    };
+
+    // Never takes an event: it only notes the wanted one as the queue is walked.
+    Bool noteWantedMessage(Display*, XEvent* event, XPointer wanted)
+    {
+        auto* message = reinterpret_cast<WantedMessage*>(wanted);
+        if (event->type == ClientMessage && event->xclient.window == message->window &&
+            event->xclient.message_type == message->type &&
+            static_cast<Atom>(event->xclient.data.l[0]) == message->first)
+            message->seen = true;
+        return False;
+    }
+}
+
+bool X11TestWindow::clientMessageQueued(_XDisplay* display, unsigned long window, const char* messageType,
+                                        const char* firstAtom, double seconds)
+{
+    WantedMessage wanted{window, ::XInternAtom(display, messageType, False),
+                         ::XInternAtom(display, firstAtom, False), false};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        // Walks the queue, after reading what the server has sent, and leaves every event in it.
+        XEvent event;
+        ::XCheckIfEvent(display, &event, &noteWantedMessage, reinterpret_cast<XPointer>(&wanted));
+        if (wanted.seen || std::chrono::steady_clock::now() >= deadline)
+            return wanted.seen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void X11TestWindow::destroyWindow(unsigned long window)

@@ -32,6 +32,12 @@ public:
     /// The same for any window, such as the engine's game window.
     static void sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom);
 
+    /// Whether a ClientMessage of messageType carrying firstAtom waits for window in the event queue of
+    /// display (another client's connection, such as the game's own), looking for up to `seconds` as the
+    /// server's events arrive. The message is left in the queue for whoever reads it next.
+    static bool clientMessageQueued(_XDisplay* display, unsigned long window, const char* messageType,
+                                    const char* firstAtom, double seconds = 0);
+
     /// Destroys any window, such as the engine's game window, from a connection of its own, as another client
     /// that kills it would, and waits until the server has done it.
     static void destroyWindow(unsigned long window);
