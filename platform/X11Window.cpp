@@ -139,6 +139,11 @@ namespace platform
             case VisibilityNotify:
                 events.shown = event.xvisibility.state != VisibilityFullyObscured;
                 break;
+            case FocusOut:
+                // Keys still reach the window through a window inside it that takes the focus.
+                if (event.xfocus.detail != NotifyInferior)
+                    events.focusLost = true;
+                break;
             default:
                 break;
             }

@@ -15,7 +15,8 @@ namespace Ogre
 namespace platform
 {
     /// The X11 side of the game window: what the engine's GLX window does not do for us. It does not own the
-    /// window or the display connection; an empty object (no window) ignores every call.
+    /// window or the display connection; an empty object (no window) ignores every call. Its events are the
+    /// ones the engine's window selects on that connection: structure, visibility and focus changes.
     class X11Window
     {
     public:
@@ -61,6 +62,11 @@ namespace platform
             /// The last change of whether it can be seen: mapped or (partly) unobscured, or unmapped or fully
             /// obscured; empty when there was none.
             std::optional<bool> shown;
+            /// The keyboard focus left the window at least once (for another window, or for another client's
+            /// keyboard grab, such as a desktop's window switcher); it may have come back since. Keys let go
+            /// meanwhile were reported to whoever had the focus, not to the game. The focus moving into a
+            /// window inside this one does not count.
+            bool focusLost = false;
         };
 
         /// Takes every event of the window off its display connection. The window must not be handed to the

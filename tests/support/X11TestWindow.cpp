@@ -95,20 +95,43 @@ void X11TestWindow::sendClientMessage(const char* messageType, const char* first
     ::XSync(display, False);
 }
 
+namespace
+{
+    /// Sends window an event from a connection of its own, as another client would, to the clients that
+    /// listen on it for `mask` (for NoEventMask, to its owner), and waits until the server has it. `fill`
+    /// writes the event, which comes zeroed and addressed to the window.
+    template <typename Fill>
+    void sendAsAnotherClient(unsigned long window, long mask, Fill fill)
+    {
+        Display* other = ::XOpenDisplay(nullptr);
+        XEvent event;
+        std::memset(&event, 0, sizeof(event));
+        event.xany.window = window;
+        fill(other, event);
+        ::XSendEvent(other, window, False, mask, &event);
+        ::XSync(other, False);
+        ::XCloseDisplay(other);
+    }
+}
+
 void X11TestWindow::sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom)
 {
-    Display* other = ::XOpenDisplay(nullptr);
-    XEvent event;
-    std::memset(&event, 0, sizeof(event));
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = ::XInternAtom(other, messageType, False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(::XInternAtom(other, firstAtom, False));
-    event.xclient.data.l[1] = CurrentTime;
-    ::XSendEvent(other, window, False, NoEventMask, &event);
-    ::XSync(other, False);
-    ::XCloseDisplay(other);
+    sendAsAnotherClient(window, NoEventMask, [&](Display* other, XEvent& event) {
+        event.xclient.type = ClientMessage;
+        event.xclient.message_type = ::XInternAtom(other, messageType, False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(::XInternAtom(other, firstAtom, False));
+        event.xclient.data.l[1] = CurrentTime;
+    });
+}
+
+void X11TestWindow::sendFocusEvent(unsigned long window, bool in, int detail, int mode)
+{
+    sendAsAnotherClient(window, FocusChangeMask, [&](Display*, XEvent& event) {
+        event.xfocus.type = in ? FocusIn : FocusOut;
+        event.xfocus.mode = mode;
+        event.xfocus.detail = detail;
+    });
 }
 
 namespace

@@ -32,6 +32,12 @@ public:
     /// The same for any window, such as the engine's game window.
     static void sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom);
 
+    /// Sends any window a focus change from a connection of its own, as the X server would send it, to the
+    /// clients that listen for focus changes on it: FocusIn when `in`, else FocusOut, with Xlib's detail
+    /// (NotifyNonlinear, NotifyInferior, ...) and mode (NotifyNormal, NotifyGrab, ...). The window's real
+    /// focus, which the whole display shares, does not change.
+    static void sendFocusEvent(unsigned long window, bool in, int detail, int mode);
+
     /// Whether a ClientMessage of messageType carrying firstAtom waits for window in the event queue of
     /// display (another client's connection, such as the game's own), looking for up to `seconds` as the
     /// server's events arrive. The message is left in the queue for whoever reads it next.
