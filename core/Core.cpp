@@ -458,6 +458,13 @@ void Core::pumpWindowEvents()
         return;
     if (events.closeRequested)
         windowClosing();
+    // A key let go while another window had the focus was reported to that window, so a focus loss lets go
+    // of every key the input library holds down: the window sends itself their releases, which the library
+    // takes like any other (forgetting the key) and InputControl hands on to the screens and MyGUI (the
+    // story's skip stops). A key still held as the focus comes back is not pressed again; it counts from its
+    // next press, which is the simplest and asks no more than pressing it anew.
+    if (events.focusLost && !events.destroyed)
+        nativeWindow.releaseKeys(platform::InputDevices::heldKeyNames(keyboard));
     if (events.destroyed && !renderWindow->isClosed())
         renderWindow->destroy();
     else if (events.reconfigured)

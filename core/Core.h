@@ -128,7 +128,8 @@ public:
 protected:
     /// Step 1 of a frame: the window's messages from the window manager and the X server. A close request
     /// ends the loop after this frame, as does a window destroyed from outside; a moved or resized window
-    /// has its views fitted; a hidden one is not drawn.
+    /// has its views fitted; a hidden one is not drawn; one that lost the keyboard focus lets go of every
+    /// key held.
     void pumpWindowEvents();
 
     /// Step 7 of a frame: the engine draws the scene and the screens. The game always draws; a program that

@@ -107,6 +107,28 @@ namespace platform
         ::XFlush(display);
     }
 
+    void X11Window::releaseKeys(const std::vector<std::string>& keysymNames)
+    {
+        if (!isValid())
+            return;
+        for (const std::string& name : keysymNames)
+        {
+            const KeySym keysym = ::XStringToKeysym(name.c_str());
+            const KeyCode keycode = keysym == NoSymbol ? 0 : ::XKeysymToKeycode(display, keysym);
+            if (keycode == 0)
+                continue;
+            XEvent event{};
+            event.xkey.type = KeyRelease;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = keycode;
+            ::XSendEvent(display, window, False, KeyReleaseMask, &event);
+        }
+        ::XFlush(display);
+    }
+
     X11Window::Events X11Window::takeEvents()
     {
         Events events;

@@ -50,6 +50,11 @@ namespace platform
         /// Asks the window manager to send a close request instead of killing the connection.
         void installCloseProtocol();
 
+        /// Sends the window a release of each named key (X keysym names, such as "Control_L" or "a"), as the
+        /// X server sends one for a key let go in it, to the clients that listen for key releases there: the
+        /// input library, which takes it like any other release. Names that are no key here are skipped.
+        void releaseKeys(const std::vector<std::string>& keysymNames);
+
         /// What the window manager and the X server told the window since the last look.
         struct Events
         {

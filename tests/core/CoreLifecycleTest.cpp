@@ -8,6 +8,7 @@
 #include "core/StringTable.h"
 #include "gui/GUIMenu.h"
 #include "gui/GUIScene.h"
+#include "gui/GUIStage.h"
 #include "gui/GUISystem.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ParticleSystemManager.h"
@@ -21,6 +22,8 @@
 
 #include <Bites/OgreWindowEventUtilities.h>
 #include <MyGUI_Gui.h>
+#include <MyGUI_InputManager.h>
+#include <OISKeyboard.h>
 #include <Ogre.h>
 #include <lua.hpp>
 
@@ -30,6 +33,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Last: X11 defines macros (None, Success) that clash with names above.
+#include <X11/X.h>
+#include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 
@@ -290,6 +297,46 @@ TEST_F(CoreLifecycle, closeRequestShouldEndRunWhateverReadsWindowEventsFirst)
     EXPECT_FALSE(core.renderWindow->isClosed()) << "the window went before the shutdown";
     core.run();
     EXPECT_EQ(core.renderWindow, nullptr);
+}
+
+// Left Ctrl held on the story stage, the focus moved to another window, Ctrl let go there: the game never
+// hears that release. Once its window has lost the focus nothing may hold the key down any more: not the
+// stage's skip, not the input library, not MyGUI; the focus coming back presses nothing again, and a new press
+// skips as before.
+TEST_F(CoreLifecycle, keyLetGoWhileWindowHasNoFocusShouldNoLongerCountAsHeld)
+{
+    ProbedCore core;
+    ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
+    ASSERT_NE(core.keyboard, nullptr);
+    // A stage with no chapter behind it, so that skipping moves nothing on.
+    core.useProbeStates([](ProbeState&) {});
+    GameStateManager::getSingleton().changeState("", GameState::Story);
+    auto* stage = dynamic_cast<GUIStage*>(GUISystem::getSingleton().createScene(GUIStage::Type));
+    ASSERT_NE(stage, nullptr);
+    stage->show("");
+    core.updateFrame(16);
+    const unsigned long window = core.gameWindow();
+    const MyGUI::InputManager& gui = MyGUI::InputManager::getInstance();
+
+    X11TestWindow::sendKeyEvent(window, true, XK_Control_L);
+    ASSERT_TRUE(framesUntil(core, [&] { return stage->isSkipHeld(); })) << "Ctrl never reached the stage";
+    ASSERT_TRUE(core.keyboard->isKeyDown(OIS::KC_LCONTROL));
+    ASSERT_TRUE(gui.isControlPressed());
+
+    X11TestWindow::sendFocusEvent(window, false, NotifyNonlinear, NotifyNormal);
+    EXPECT_TRUE(framesUntil(core, [&] { return !stage->isSkipHeld(); })) << "the story goes on skipping";
+    EXPECT_FALSE(core.keyboard->isKeyDown(OIS::KC_LCONTROL));
+    EXPECT_FALSE(core.keyboard->isModifierDown(OIS::Keyboard::Ctrl));
+    EXPECT_FALSE(gui.isControlPressed());
+
+    X11TestWindow::sendFocusEvent(window, true, NotifyNonlinear, NotifyNormal);
+    for (int frame = 0; frame < 10; ++frame)
+        core.updateFrame(16);
+    EXPECT_FALSE(stage->isSkipHeld()) << "the focus coming back pressed Ctrl again";
+    EXPECT_FALSE(core.keyboard->isKeyDown(OIS::KC_LCONTROL));
+
+    X11TestWindow::sendKeyEvent(window, true, XK_Control_L);
+    EXPECT_TRUE(framesUntil(core, [&] { return stage->isSkipHeld(); })) << "a new press of Ctrl did not skip";
 }
 
 TEST_F(CoreLifecycle, windowDestroyedFromOutsideShouldEndLoopAndShutDownCleanly)

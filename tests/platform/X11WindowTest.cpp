@@ -8,6 +8,7 @@
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <optional>
@@ -177,6 +178,30 @@ TEST(X11Window, takeEventsShouldReportWhatHappenedToWindow)
     }
 }
 
+TEST(X11Window, releaseKeysShouldSendReleaseOfEachNamedKeyToKeyListeners)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    // Another client that listens for the window's key releases, as the input library does.
+    Display* listener = ::XOpenDisplay(nullptr);
+    ::XSelectInput(listener, test.window, KeyReleaseMask);
+    ::XSync(listener, False);
+
+    window.releaseKeys({"Control_L", "no such key", "", "a"});
+    ::XSync(test.display, False);
+    ::XSync(listener, False);
+
+    std::vector<unsigned> released;
+    XEvent event;
+    while (::XCheckTypedWindowEvent(listener, test.window, KeyRelease, &event))
+        released.push_back(event.xkey.keycode);
+    EXPECT_EQ(released, (std::vector<unsigned>{::XKeysymToKeycode(listener, XK_Control_L),
+                                               ::XKeysymToKeycode(listener, XK_a)}));
+    EXPECT_EQ(::XPending(test.display), 0) << "the window's own connection does not listen for keys";
+    ::XCloseDisplay(listener);
+    EXPECT_EQ(test.errorCount(), 0);
+}
+
 TEST(X11Window, setIconShouldStoreSizeThenPixelsAsCardinals)
 {
     X11TestWindow test;
@@ -235,6 +260,7 @@ TEST(X11Window, emptyWindowShouldIgnoreEveryCall)
     window.setIcon(1, 1, {0});
     window.hideCursor();
     window.installCloseProtocol();
+    window.releaseKeys({"Control_L"});
     EXPECT_FALSE(window.takeEvents().closeRequested);
 }
 

@@ -134,6 +134,25 @@ void X11TestWindow::sendFocusEvent(unsigned long window, bool in, int detail, in
     });
 }
 
+void X11TestWindow::sendKeyEvent(unsigned long window, bool pressed, unsigned long keysym)
+{
+    const long mask = pressed ? KeyPressMask : KeyReleaseMask;
+    sendAsAnotherClient(window, mask, [&](Display* other, XEvent& event) {
+        // A client's selection of the window's key events reaches the server only when that client next talks
+        // to it (the input library: at its next capture), and an event sent before then reaches nobody.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        XWindowAttributes attributes;
+        while (::XGetWindowAttributes(other, window, &attributes) && (attributes.all_event_masks & mask) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        event.xkey.type = pressed ? KeyPress : KeyRelease;
+        event.xkey.root = DefaultRootWindow(other);
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = ::XKeysymToKeycode(other, static_cast<KeySym>(keysym));
+    });
+}
+
 namespace
 {
     struct WantedMessage

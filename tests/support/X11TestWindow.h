@@ -38,6 +38,11 @@ public:
     /// focus, which the whole display shares, does not change.
     static void sendFocusEvent(unsigned long window, bool in, int detail, int mode);
 
+    /// Sends any window a key press or release of the key with that keysym (XK_Control_L, ...) from a
+    /// connection of its own, to the clients that listen for such key events on it (the input library),
+    /// waiting first, for ten seconds at most, until the server knows of one.
+    static void sendKeyEvent(unsigned long window, bool pressed, unsigned long keysym);
+
     /// Whether a ClientMessage of messageType carrying firstAtom waits for window in the event queue of
     /// display (another client's connection, such as the game's own), looking for up to `seconds` as the
     /// server's events arrive. The message is left in the queue for whoever reads it next.
