@@ -310,8 +310,9 @@ bool Core::createWindow(bool fullScreen, const std::string& title)
     nativeWindow = platform::X11Window::fromRenderWindow(renderWindow);
     nativeWindow.setTitle(title);
     nativeWindow.setProcessId(::getpid());
-    // The engine's window does not ask the window manager for close requests; without this a desktop's close
-    // button would kill the connection instead of ending the game normally.
+    // The engine asks the window manager for close requests with the close atom it looked up as it started,
+    // which is none when the atom did not exist yet (a bare X server); without this a desktop's close button
+    // could kill the connection instead of ending the game normally.
     nativeWindow.installCloseProtocol();
     setWindowIcon();
     // A test that drives the game through its window judges what the game did from pictures of frames it
@@ -425,9 +426,11 @@ void Core::run()
 
 void Core::updateFrame(unsigned long previousFrameMs)
 {
-    // Step 1: window messages, read by our own X11 layer: the engine's pump on the same connection throws
-    // the close requests it reads away, so with it beside ours a close click was lost whenever the window
-    // manager's message came in between the two.
+    // Step 1: window messages, read by our own X11 layer alone. The engine's pump reads the same connection
+    // and takes every close request off it, and it drops the request when the close atom (WM_DELETE_WINDOW)
+    // did not exist as the engine started: its render system looks the atom up as the root loads it, without
+    // making it, and on a bare X server no client has named it by then. Beside ours, that pump lost a close
+    // click whenever the request came in between the two readings.
     pumpWindowEvents();
 
     // Step 2: input; the capture hands every buffered event to InputControl at once.
@@ -464,7 +467,14 @@ void Core::pumpWindowEvents()
     if (renderWindow == nullptr)
         return;
     if (events.closeRequested)
-        windowClosing(renderWindow);
+        windowClosing();
+    // A key let go while another window had the focus was reported to that window, so a focus loss lets go
+    // of every key the input library holds down: the window sends itself their releases, which the library
+    // takes like any other (forgetting the key) and InputControl hands on to the screens and MyGUI (the
+    // story's skip stops). A key still held as the focus comes back is not pressed again; it counts from its
+    // next press, which is the simplest and asks no more than pressing it anew.
+    if (events.focusLost && !events.destroyed)
+        nativeWindow.releaseKeys(platform::InputDevices::heldKeyNames(keyboard));
     if (events.destroyed && !renderWindow->isClosed())
         renderWindow->destroy();
     else if (events.reconfigured)
@@ -507,12 +517,7 @@ void Core::logStartUpMoment(const std::string& moment)
                     " ms after the program started");
 }
 
-bool Core::windowClosing(Ogre::RenderWindow* window)
-{
-    (void)window;
-    running = false;
-    return true;
-}
+void Core::windowClosing() { running = false; }
 
 void Core::shutdown()
 {

@@ -5,7 +5,6 @@
 #include "platform/MonotonicCounter.h"
 #include "platform/X11Window.h"
 
-#include <Bites/OgreWindowEventUtilities.h>
 #include <OgrePrerequisites.h>
 
 #include <exception>
@@ -60,7 +59,7 @@ class SquadModelManager;
 ///   may hold screens, scene objects and Lua references. A new manager joins here, at its step of startUp:
 ///   `gameManagers.push(new SomeManager())`, or with the Core member that reaches it.
 /// So a finished Core leaves no singleton behind, and the game can start again in the same process.
-class Core : public OgreBites::WindowEventListener, public velkai::VxSingleton<Core>
+class Core : public velkai::VxSingleton<Core>
 {
 public:
     /// The game's window, in pixels; full screen asks the display for the same mode.
@@ -69,7 +68,7 @@ public:
 
     /// The counter drives both frame clocks (the frame-rate factor and the previous frame's milliseconds).
     explicit Core(const platform::PerformanceCounter& counter = platform::MonotonicCounter::instance());
-    ~Core() override;
+    virtual ~Core();
 
     /// The command-line rule: full screen only for exactly one argument, "-FullScene".
     static bool isFullScreenRequest(int argc, const char* const argv[]);
@@ -99,9 +98,9 @@ public:
     /// game's managers, then the GUI, script and sound systems, the scene, the window, the engine.
     void shutdown();
 
-    /// The window is being closed (the window manager's close request): ends the loop after this frame.
-    /// Our own pump calls it (see pumpWindowEvents).
-    bool windowClosing(Ogre::RenderWindow* renderWindow) override;
+    /// The window manager asked to close the window: the loop ends after this frame, and the window goes with
+    /// the shutdown. pumpWindowEvents calls it for the request.
+    void windowClosing();
 
     /// A particle system from a template, visibility flags 2 (kept out of the shadow pass), remembered in
     /// `particleSystems`. The caller attaches it to a node and drives it.
@@ -131,7 +130,8 @@ public:
 protected:
     /// Step 1 of a frame: the window's messages from the window manager and the X server. A close request
     /// ends the loop after this frame, as does a window destroyed from outside; a moved or resized window
-    /// has its views fitted; a hidden one is not drawn.
+    /// has its views fitted; a hidden one is not drawn; one that lost the keyboard focus lets go of every
+    /// key held.
     void pumpWindowEvents();
 
     /// Step 7 of a frame: the engine draws the scene and the screens. The game always draws; a program that

@@ -60,6 +60,21 @@ namespace platform
         return devices;
     }
 
+    std::vector<std::string> InputDevices::heldKeyNames(OIS::Keyboard* keyboard)
+    {
+        std::vector<std::string> names;
+        if (keyboard == nullptr)
+            return names;
+        char held[256] = {};
+        keyboard->copyKeyStates(held);
+        for (int code = 0; code < 256; ++code)
+        {
+            if (held[code] != 0)
+                names.push_back(keyboard->getAsString(static_cast<OIS::KeyCode>(code)));
+        }
+        return names;
+    }
+
     void InputDevices::destroy(OIS::InputManager* manager, OIS::Keyboard* keyboard, OIS::Mouse* mouse)
     {
         if (manager == nullptr)

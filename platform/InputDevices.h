@@ -35,6 +35,12 @@ namespace platform
         /// A buffered keyboard, then a buffered mouse; each that fails is skipped.
         static Devices createDevices(OIS::InputManager* manager);
 
+        /// The names of the keys the keyboard holds down, by its own account: on X11 the input library names a
+        /// key by its X keysym ("Control_L", "a"), the name X11Window::releaseKeys takes. It hears of a
+        /// release only in the window, so a key let go while another window had the focus stays down for it
+        /// (isKeyDown, isModifierDown) until the window itself sends a release.
+        static std::vector<std::string> heldKeyNames(OIS::Keyboard* keyboard);
+
         /// Destroys what createDevices and createInputSystem made; null pointers are skipped.
         static void destroy(OIS::InputManager* manager, OIS::Keyboard* keyboard, OIS::Mouse* mouse);
     };

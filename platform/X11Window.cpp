@@ -129,6 +129,28 @@ namespace platform
         ::XSync(display, False);
     }
 
+    void X11Window::releaseKeys(const std::vector<std::string>& keysymNames)
+    {
+        if (!isValid())
+            return;
+        for (const std::string& name : keysymNames)
+        {
+            const KeySym keysym = ::XStringToKeysym(name.c_str());
+            const KeyCode keycode = keysym == NoSymbol ? 0 : ::XKeysymToKeycode(display, keysym);
+            if (keycode == 0)
+                continue;
+            XEvent event{};
+            event.xkey.type = KeyRelease;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = keycode;
+            ::XSendEvent(display, window, False, KeyReleaseMask, &event);
+        }
+        ::XFlush(display);
+    }
+
     X11Window::Events X11Window::takeEvents()
     {
         Events events;
@@ -160,6 +182,11 @@ namespace platform
                 break;
             case VisibilityNotify:
                 events.shown = event.xvisibility.state != VisibilityFullyObscured;
+                break;
+            case FocusOut:
+                // Keys still reach the window through a window inside it that takes the focus.
+                if (event.xfocus.detail != NotifyInferior)
+                    events.focusLost = true;
                 break;
             default:
                 break;

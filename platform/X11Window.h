@@ -15,7 +15,8 @@ namespace Ogre
 namespace platform
 {
     /// The X11 side of the game window: what the engine's GLX window does not do for us. It does not own the
-    /// window or the display connection; an empty object (no window) ignores every call.
+    /// window or the display connection; an empty object (no window) ignores every call. Its events are the
+    /// ones the engine's window selects on that connection: structure, visibility and focus changes.
     class X11Window
     {
     public:
@@ -50,6 +51,11 @@ namespace platform
         /// Asks the window manager to send a close request instead of killing the connection.
         void installCloseProtocol();
 
+        /// Sends the window a release of each named key (X keysym names, such as "Control_L" or "a"), as the
+        /// X server sends one for a key let go in it, to the clients that listen for key releases there: the
+        /// input library, which takes it like any other release. Names that are no key here are skipped.
+        void releaseKeys(const std::vector<std::string>& keysymNames);
+
         /// What the window manager and the X server told the window since the last look.
         struct Events
         {
@@ -62,6 +68,11 @@ namespace platform
             /// The last change of whether it can be seen: mapped or (partly) unobscured, or unmapped or fully
             /// obscured; empty when there was none.
             std::optional<bool> shown;
+            /// The keyboard focus left the window at least once (for another window, or for another client's
+            /// keyboard grab, such as a desktop's window switcher); it may have come back since. Keys let go
+            /// meanwhile were reported to whoever had the focus, not to the game. The focus moving into a
+            /// window inside this one does not count.
+            bool focusLost = false;
         };
 
         /// Publishes on the window, as its "_KESTRION_FRAME" property (a CARDINAL), that `count` frames have been
@@ -71,7 +82,10 @@ namespace platform
         void publishDrawnFrame(unsigned long count);
 
         /// Takes every event of the window off its display connection. The window must not be handed to the
-        /// engine's own message pump as well: that reads the same connection and throws close requests away.
+        /// engine's own message pump as well: that reads the same connection, takes every close request off
+        /// it, and drops the request when the close atom (WM_DELETE_WINDOW) did not exist as the engine
+        /// started (its render system looks the atom up as it is loaded, without making it), as on a bare X
+        /// server; where the atom existed, it destroys the window itself.
         Events takeEvents();
 
     private:

@@ -8,6 +8,7 @@
 #include "core/StringTable.h"
 #include "gui/GUIMenu.h"
 #include "gui/GUIScene.h"
+#include "gui/GUIStage.h"
 #include "gui/GUISystem.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ParticleSystemManager.h"
@@ -21,6 +22,8 @@
 
 #include <Bites/OgreWindowEventUtilities.h>
 #include <MyGUI_Gui.h>
+#include <MyGUI_InputManager.h>
+#include <OISKeyboard.h>
 #include <Ogre.h>
 #include <lua.hpp>
 
@@ -30,6 +33,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Last: X11 defines macros (None, Success) that clash with names above.
+#include <X11/X.h>
+#include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +105,14 @@ namespace
             unsigned long window = 0;
             renderWindow->getCustomAttribute("WINDOW", &window);
             return window;
+        }
+
+        /// The game's own connection to the X server, on which its window's events arrive.
+        _XDisplay* gameDisplay() const
+        {
+            _XDisplay* display = nullptr;
+            renderWindow->getCustomAttribute("XDISPLAY", &display);
+            return display;
         }
     };
 
@@ -169,7 +184,7 @@ TEST_F(CoreLifecycle, realFrameShouldStepChapterBeforeStateAndHandStatePreviousF
             statementSeen.push_back(luaGlobalInteger("frame"));
             counter.advanceMilliseconds(durations[handed.size() - 1]);
             if (handed.size() == durations.size())
-                core.windowClosing(core.renderWindow);
+                core.windowClosing();
         };
     });
     GameStateManager::getSingleton().changeState("", GameState::Story);
@@ -258,8 +273,11 @@ TEST_F(CoreLifecycle, gameShouldStartAndShutDownTwiceInOneProcess)
     }
 }
 
-// The engine's own message pump reads the window's connection too and throws a close request away; whenever
-// the request reaches the game, even while something drives that pump, the close must still come through.
+// The engine's own message pump reads the window's connection too. Given the window, it takes a close request
+// off it and either drops it (when the close atom did not exist as the engine started, as on a bare X server)
+// or destroys the window under the game (when it did, as by the time this test runs in the suite). So the
+// window is not handed to it: whatever drives that pump, the request stays for the game's own reading, which
+// ends the loop with the window left to the shutdown.
 TEST_F(CoreLifecycle, closeRequestShouldEndRunWhateverReadsWindowEventsFirst)
 {
     ProbedCore core;
@@ -267,11 +285,58 @@ TEST_F(CoreLifecycle, closeRequestShouldEndRunWhateverReadsWindowEventsFirst)
     core.updateFrame(0);
 
     X11TestWindow::sendClientMessage(core.gameWindow(), "WM_PROTOCOLS", "WM_DELETE_WINDOW");
+    ASSERT_TRUE(X11TestWindow::clientMessageQueued(core.gameDisplay(), core.gameWindow(), "WM_PROTOCOLS",
+                                                   "WM_DELETE_WINDOW", 30))
+        << "the request never reached the game's connection";
     OgreBites::WindowEventUtilities::messagePump();
 
-    EXPECT_TRUE(framesUntilStopped(core)) << "the close request was lost";
+    EXPECT_TRUE(X11TestWindow::clientMessageQueued(core.gameDisplay(), core.gameWindow(), "WM_PROTOCOLS",
+                                                   "WM_DELETE_WINDOW"))
+        << "the engine's pump took the close request from the game";
+    ASSERT_TRUE(framesUntilStopped(core)) << "the close request was lost";
+    EXPECT_FALSE(core.renderWindow->isClosed()) << "the window went before the shutdown";
     core.run();
     EXPECT_EQ(core.renderWindow, nullptr);
+}
+
+// Left Ctrl held on the story stage, the focus moved to another window, Ctrl let go there: the game never
+// hears that release. Once its window has lost the focus nothing may hold the key down any more: not the
+// stage's skip, not the input library, not MyGUI; the focus coming back presses nothing again, and a new press
+// skips as before.
+TEST_F(CoreLifecycle, keyLetGoWhileWindowHasNoFocusShouldNoLongerCountAsHeld)
+{
+    ProbedCore core;
+    ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
+    ASSERT_NE(core.keyboard, nullptr);
+    // A stage with no chapter behind it, so that skipping moves nothing on.
+    core.useProbeStates([](ProbeState&) {});
+    GameStateManager::getSingleton().changeState("", GameState::Story);
+    auto* stage = dynamic_cast<GUIStage*>(GUISystem::getSingleton().createScene(GUIStage::Type));
+    ASSERT_NE(stage, nullptr);
+    stage->show("");
+    core.updateFrame(16);
+    const unsigned long window = core.gameWindow();
+    const MyGUI::InputManager& gui = MyGUI::InputManager::getInstance();
+
+    X11TestWindow::sendKeyEvent(window, true, XK_Control_L);
+    ASSERT_TRUE(framesUntil(core, [&] { return stage->isSkipHeld(); })) << "Ctrl never reached the stage";
+    ASSERT_TRUE(core.keyboard->isKeyDown(OIS::KC_LCONTROL));
+    ASSERT_TRUE(gui.isControlPressed());
+
+    X11TestWindow::sendFocusEvent(window, false, NotifyNonlinear, NotifyNormal);
+    EXPECT_TRUE(framesUntil(core, [&] { return !stage->isSkipHeld(); })) << "the story goes on skipping";
+    EXPECT_FALSE(core.keyboard->isKeyDown(OIS::KC_LCONTROL));
+    EXPECT_FALSE(core.keyboard->isModifierDown(OIS::Keyboard::Ctrl));
+    EXPECT_FALSE(gui.isControlPressed());
+
+    X11TestWindow::sendFocusEvent(window, true, NotifyNonlinear, NotifyNormal);
+    for (int frame = 0; frame < 10; ++frame)
+        core.updateFrame(16);
+    EXPECT_FALSE(stage->isSkipHeld()) << "the focus coming back pressed Ctrl again";
+    EXPECT_FALSE(core.keyboard->isKeyDown(OIS::KC_LCONTROL));
+
+    X11TestWindow::sendKeyEvent(window, true, XK_Control_L);
+    EXPECT_TRUE(framesUntil(core, [&] { return stage->isSkipHeld(); })) << "a new press of Ctrl did not skip";
 }
 
 TEST_F(CoreLifecycle, windowDestroyedFromOutsideShouldEndLoopAndShutDownCleanly)

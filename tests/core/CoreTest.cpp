@@ -48,7 +48,7 @@ namespace
             factors.push_back(FrameTimer::getSingleton().factor);
             manualCounter.advanceMilliseconds(durations[handed.size() - 1]);
             if (handed.size() == durations.size())
-                windowClosing(nullptr);
+                windowClosing();
         }
 
         void updateStats() override
@@ -120,7 +120,7 @@ TEST(Core, windowClosingShouldEndLoopAfterThatFrameAndItsStatistics)
 {
     ManualCounter counter;
     RecordingCore core(counter, {5, 5, 5});
-    EXPECT_TRUE(core.windowClosing(nullptr));
+    core.windowClosing();
     EXPECT_FALSE(core.running);
     core.running = true;
     core.run();
@@ -130,7 +130,7 @@ TEST(Core, windowClosingShouldEndLoopAfterThatFrameAndItsStatistics)
     EXPECT_EQ(core.root, nullptr);
 }
 
-TEST(Core, coreShouldRegisterCompleteObjectAlthoughSingletonBaseIsNotFirst)
+TEST(Core, coreShouldRegisterItselfAndNotRunBeforeStartUp)
 {
     Core core;
     EXPECT_EQ(Core::getSingletonPtr(), &core);

@@ -18,7 +18,7 @@ namespace
         int payload = 7;
     };
 
-    // The singleton base is not the first base, as with Core: the registered pointer must still be the
+    // The singleton base is not the first base, as with Terrain: the registered pointer must still be the
     // complete object's address.
     class SecondBase : public Listener, public velkai::VxSingleton<SecondBase>
     {

@@ -8,6 +8,7 @@
 // After gtest: Xlib defines macros (None, Bool) that clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <optional>
@@ -98,8 +99,22 @@ TEST(X11Window, takeEventsShouldTakeOtherClientMessagesWithoutClosing)
         << "messages left behind would pile up in the queue";
 }
 
-// What the window's structure events become. (Its visibility events are left out: other tests' windows come
-// and go over it on the shared display.)
+namespace
+{
+    void focusIn(const X11TestWindow& t, int detail = NotifyNonlinear, int mode = NotifyNormal)
+    {
+        X11TestWindow::sendFocusEvent(t.window, true, detail, mode);
+    }
+
+    void focusOut(const X11TestWindow& t, int detail = NotifyNonlinear, int mode = NotifyNormal)
+    {
+        X11TestWindow::sendFocusEvent(t.window, false, detail, mode);
+    }
+}
+
+// What the window's structure and focus events become. (Its visibility events are left out: other tests'
+// windows come and go over it on the shared display. The focus changes are sent as the server sends them,
+// for the display's real focus is shared with every other test program.)
 TEST(X11Window, takeEventsShouldReportWhatHappenedToWindow)
 {
     struct Case
@@ -109,26 +124,47 @@ TEST(X11Window, takeEventsShouldReportWhatHappenedToWindow)
         bool destroyed;
         bool reconfigured;
         std::optional<bool> shown;
+        bool focusLost;
     };
     const Case cases[] = {
-        {"nothing", [](const X11TestWindow&) {}, false, false, std::nullopt},
+        {"nothing", [](const X11TestWindow&) {}, false, false, std::nullopt, false},
         {"moved and resized", [](const X11TestWindow& t) { ::XMoveResizeWindow(t.display, t.window, 5, 6, 90, 80); },
-         false, true, std::nullopt},
-        {"hidden", [](const X11TestWindow& t) { ::XUnmapWindow(t.display, t.window); }, false, false, false},
+         false, true, std::nullopt, false},
+        {"hidden", [](const X11TestWindow& t) { ::XUnmapWindow(t.display, t.window); }, false, false, false, false},
         {"hidden and shown again",
          [](const X11TestWindow& t) {
              ::XUnmapWindow(t.display, t.window);
              ::XMapWindow(t.display, t.window);
          },
-         false, false, true},
+         false, false, true, false},
         {"destroyed by another client", [](const X11TestWindow& t) { X11TestWindow::destroyWindow(t.window); },
-         true, false, false},
+         true, false, false, false},
+        {"given the focus", [](const X11TestWindow& t) { focusIn(t); }, false, false, std::nullopt, false},
+        {"focus taken by another window", [](const X11TestWindow& t) { focusOut(t); }, false, false, std::nullopt,
+         true},
+        {"focus taken by the window's parent", [](const X11TestWindow& t) { focusOut(t, NotifyAncestor); }, false,
+         false, std::nullopt, true},
+        {"focus taken and given back",
+         [](const X11TestWindow& t) {
+             focusOut(t);
+             focusIn(t);
+         },
+         false, false, std::nullopt, true},
+        {"keyboard grabbed by another client",
+         [](const X11TestWindow& t) {
+             focusOut(t, NotifyAncestor, NotifyGrab);
+             focusIn(t, NotifyAncestor, NotifyUngrab);
+         },
+         false, false, std::nullopt, true},
+        {"focus moved into a window inside it", [](const X11TestWindow& t) { focusOut(t, NotifyInferior); }, false,
+         false, std::nullopt, false},
     };
     for (const Case& c : cases)
     {
         X11TestWindow test;
         platform::X11Window window(test.display, test.window);
-        ::XSelectInput(test.display, test.window, StructureNotifyMask);
+        // As the engine's window selects them on the game's connection.
+        ::XSelectInput(test.display, test.window, StructureNotifyMask | FocusChangeMask);
         ::XSync(test.display, False);
         window.takeEvents(); // whatever came before the selection
         c.act(test);
@@ -137,8 +173,33 @@ TEST(X11Window, takeEventsShouldReportWhatHappenedToWindow)
         EXPECT_EQ(events.destroyed, c.destroyed) << c.what;
         EXPECT_EQ(events.reconfigured, c.reconfigured) << c.what;
         EXPECT_EQ(events.shown, c.shown) << c.what;
+        EXPECT_EQ(events.focusLost, c.focusLost) << c.what;
         EXPECT_EQ(::XPending(test.display), 0) << c.what << ": every event of the window is taken";
     }
+}
+
+TEST(X11Window, releaseKeysShouldSendReleaseOfEachNamedKeyToKeyListeners)
+{
+    X11TestWindow test;
+    platform::X11Window window(test.display, test.window);
+    // Another client that listens for the window's key releases, as the input library does.
+    Display* listener = ::XOpenDisplay(nullptr);
+    ::XSelectInput(listener, test.window, KeyReleaseMask);
+    ::XSync(listener, False);
+
+    window.releaseKeys({"Control_L", "no such key", "", "a"});
+    ::XSync(test.display, False);
+    ::XSync(listener, False);
+
+    std::vector<unsigned> released;
+    XEvent event;
+    while (::XCheckTypedWindowEvent(listener, test.window, KeyRelease, &event))
+        released.push_back(event.xkey.keycode);
+    EXPECT_EQ(released, (std::vector<unsigned>{::XKeysymToKeycode(listener, XK_Control_L),
+                                               ::XKeysymToKeycode(listener, XK_a)}));
+    EXPECT_EQ(::XPending(test.display), 0) << "the window's own connection does not listen for keys";
+    ::XCloseDisplay(listener);
+    EXPECT_EQ(test.errorCount(), 0);
 }
 
 TEST(X11Window, setIconShouldStoreSizeThenPixelsAsCardinals)
@@ -199,6 +260,7 @@ TEST(X11Window, emptyWindowShouldIgnoreEveryCall)
     window.setIcon(1, 1, {0});
     window.hideCursor();
     window.installCloseProtocol();
+    window.releaseKeys({"Control_L"});
     EXPECT_FALSE(window.takeEvents().closeRequested);
 }
 

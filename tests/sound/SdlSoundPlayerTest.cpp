@@ -48,9 +48,10 @@ namespace
         return path;
     }
 
-    /// What a start call returned and what the player said right after it.
+    /// What the start calls returned and what the player said right after the last one.
     struct StartReading
     {
+        /// Every start call returned true.
         bool started = false;
         platform::SoundPlayer::Status status;
         // From the start call to the reading.
@@ -64,7 +65,8 @@ namespace
     /// sound of `lastsMs` cannot end within half of that. On a busy machine the test thread can stall between
     /// the start and the reading for longer than the sound lasts and find it already over: such a reading
     /// shows neither a playing sound nor a broken start, so the sound is stopped and started again, a few
-    /// times at most. A start that does not play still fails at the first reading in time.
+    /// times at most. A start that does not play still fails at the first reading in time, and a start call
+    /// that returns false ends the tries there, late or not: no later try may hide it.
     template <typename Start>
     StartReading startAndRead(platform::SoundPlayer& player, unsigned long lastsMs, Start start)
     {
@@ -80,6 +82,8 @@ namespace
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before)
                     .count();
             reading.inTime = reading.afterMs < static_cast<long long>(lastsMs / 2);
+            if (!reading.started)
+                break;
         }
         return reading;
     }

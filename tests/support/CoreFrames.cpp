@@ -5,13 +5,18 @@
 #include <chrono>
 #include <thread>
 
-bool framesUntilStopped(Core& core)
+bool framesUntil(Core& core, const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (core.running && std::chrono::steady_clock::now() < deadline)
+    while (!done() && std::chrono::steady_clock::now() < deadline)
     {
         core.updateFrame(16);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return !core.running;
+    return done();
+}
+
+bool framesUntilStopped(Core& core)
+{
+    return framesUntil(core, [&core] { return !core.running; });
 }

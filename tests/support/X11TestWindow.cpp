@@ -5,8 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -93,20 +95,101 @@ void X11TestWindow::sendClientMessage(const char* messageType, const char* first
     ::XSync(display, False);
 }
 
+namespace
+{
+    /// Sends window an event from a connection of its own, as another client would, to the clients that
+    /// listen on it for `mask` (for NoEventMask, to its owner), and waits until the server has it. `fill`
+    /// writes the event, which comes zeroed and addressed to the window.
+    template <typename Fill>
+    void sendAsAnotherClient(unsigned long window, long mask, Fill fill)
+    {
+        Display* other = ::XOpenDisplay(nullptr);
+        XEvent event;
+        std::memset(&event, 0, sizeof(event));
+        event.xany.window = window;
+        fill(other, event);
+        ::XSendEvent(other, window, False, mask, &event);
+        ::XSync(other, False);
+        ::XCloseDisplay(other);
+    }
+}
+
 void X11TestWindow::sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom)
 {
-    Display* other = ::XOpenDisplay(nullptr);
-    XEvent event;
-    std::memset(&event, 0, sizeof(event));
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = ::XInternAtom(other, messageType, False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(::XInternAtom(other, firstAtom, False));
-    event.xclient.data.l[1] = CurrentTime;
-    ::XSendEvent(other, window, False, NoEventMask, &event);
-    ::XSync(other, False);
-    ::XCloseDisplay(other);
+    sendAsAnotherClient(window, NoEventMask, [&](Display* other, XEvent& event) {
+        event.xclient.type = ClientMessage;
+        event.xclient.message_type = ::XInternAtom(other, messageType, False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(::XInternAtom(other, firstAtom, False));
+        event.xclient.data.l[1] = CurrentTime;
+    });
+}
+
+void X11TestWindow::sendFocusEvent(unsigned long window, bool in, int detail, int mode)
+{
+    sendAsAnotherClient(window, FocusChangeMask, [&](Display*, XEvent& event) {
+        event.xfocus.type = in ? FocusIn : FocusOut;
+        event.xfocus.mode = mode;
+        event.xfocus.detail = detail;
+    });
+}
+
+void X11TestWindow::sendKeyEvent(unsigned long window, bool pressed, unsigned long keysym)
+{
+    const long mask = pressed ? KeyPressMask : KeyReleaseMask;
+    sendAsAnotherClient(window, mask, [&](Display* other, XEvent& event) {
+        // A client's selection of the window's key events reaches the server only when that client next talks
+        // to it (the input library: at its next capture), and an event sent before then reaches nobody.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        XWindowAttributes attributes;
+        while (::XGetWindowAttributes(other, window, &attributes) && (attributes.all_event_masks & mask) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        event.xkey.type = pressed ? KeyPress : KeyRelease;
+        event.xkey.root = DefaultRootWindow(other);
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = ::XKeysymToKeycode(other, static_cast<KeySym>(keysym));
+    });
+}
+
+namespace
+{
+    struct WantedMessage
+    {
+        ::Window window;
+        Atom type;
+        Atom first;
+        bool seen;
+    };
+
+    // Never takes an event: it only notes the wanted one as the queue is walked.
+    Bool noteWantedMessage(Display*, XEvent* event, XPointer wanted)
+    {
+        auto* message = reinterpret_cast<WantedMessage*>(wanted);
+        if (event->type == ClientMessage && event->xclient.window == message->window &&
+            event->xclient.message_type == message->type &&
+            static_cast<Atom>(event->xclient.data.l[0]) == message->first)
+            message->seen = true;
+        return False;
+    }
+}
+
+bool X11TestWindow::clientMessageQueued(_XDisplay* display, unsigned long window, const char* messageType,
+                                        const char* firstAtom, double seconds)
+{
+    WantedMessage wanted{window, ::XInternAtom(display, messageType, False),
+                         ::XInternAtom(display, firstAtom, False), false};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        // Walks the queue, after reading what the server has sent, and leaves every event in it.
+        XEvent event;
+        ::XCheckIfEvent(display, &event, &noteWantedMessage, reinterpret_cast<XPointer>(&wanted));
+        if (wanted.seen || std::chrono::steady_clock::now() >= deadline)
+            return wanted.seen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void X11TestWindow::destroyWindow(unsigned long window)

@@ -32,6 +32,23 @@ public:
     /// The same for any window, such as the engine's game window.
     static void sendClientMessage(unsigned long window, const char* messageType, const char* firstAtom);
 
+    /// Sends any window a focus change from a connection of its own, as the X server would send it, to the
+    /// clients that listen for focus changes on it: FocusIn when `in`, else FocusOut, with Xlib's detail
+    /// (NotifyNonlinear, NotifyInferior, ...) and mode (NotifyNormal, NotifyGrab, ...). The window's real
+    /// focus, which the whole display shares, does not change.
+    static void sendFocusEvent(unsigned long window, bool in, int detail, int mode);
+
+    /// Sends any window a key press or release of the key with that keysym (XK_Control_L, ...) from a
+    /// connection of its own, to the clients that listen for such key events on it (the input library),
+    /// waiting first, for ten seconds at most, until the server knows of one.
+    static void sendKeyEvent(unsigned long window, bool pressed, unsigned long keysym);
+
+    /// Whether a ClientMessage of messageType carrying firstAtom waits for window in the event queue of
+    /// display (another client's connection, such as the game's own), looking for up to `seconds` as the
+    /// server's events arrive. The message is left in the queue for whoever reads it next.
+    static bool clientMessageQueued(_XDisplay* display, unsigned long window, const char* messageType,
+                                    const char* firstAtom, double seconds = 0);
+
     /// Destroys any window, such as the engine's game window, from a connection of its own, as another client
     /// that kills it would, and waits until the server has done it.
     static void destroyWindow(unsigned long window);
