@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -337,6 +339,51 @@ TEST_F(CoreLifecycle, keyLetGoWhileWindowHasNoFocusShouldNoLongerCountAsHeld)
 
     X11TestWindow::sendKeyEvent(window, true, XK_Control_L);
     EXPECT_TRUE(framesUntil(core, [&] { return stage->isSkipHeld(); })) << "a new press of Ctrl did not skip";
+}
+
+// A whole-program test reads on the game's window how many frames the game has drawn, the loading screen's own
+// frames included, so that it judges the game from pictures of frames drawn after its input. Only a game started
+// for such a test publishes the count.
+TEST_F(CoreLifecycle, framesDrawnShouldBePublishedOnTheWindowOnlyWhenAsked)
+{
+    struct Case
+    {
+        const char* publish;
+        bool published;
+    };
+    for (const Case& run : {Case{nullptr, false}, Case{"0", false}, Case{"1", true}})
+    {
+        SCOPED_TRACE(run.publish == nullptr ? "KESTRION_PUBLISH_FRAMES unset" : run.publish);
+        if (run.publish == nullptr)
+            ::unsetenv("KESTRION_PUBLISH_FRAMES");
+        else
+            ::setenv("KESTRION_PUBLISH_FRAMES", run.publish, 1);
+        {
+            ProbedCore core;
+            ASSERT_TRUE(core.startUp(false)) << "see " << gameDir << "/bin/log.txt";
+            const unsigned long window = core.gameWindow();
+            const long before = X11TestWindow::cardinalProperty(window, "_KESTRION_FRAME");
+            for (int frame = 0; frame < 3; ++frame)
+                core.updateFrame(16);
+            const long afterFrames = X11TestWindow::cardinalProperty(window, "_KESTRION_FRAME");
+            // The loading screen draws by itself, through the engine's root.
+            Ogre::Root::getSingleton().renderOneFrame(0.0f);
+            const long afterLoadingFrame = X11TestWindow::cardinalProperty(window, "_KESTRION_FRAME");
+            if (run.published)
+            {
+                EXPECT_EQ(afterFrames, std::max(before, 0L) + 3) << "one more with each frame";
+                EXPECT_EQ(afterLoadingFrame, afterFrames + 1) << "the loading screen's frame counts too";
+            }
+            else
+            {
+                EXPECT_EQ(before, -1);
+                EXPECT_EQ(afterLoadingFrame, -1) << "a player's game publishes nothing";
+            }
+            core.windowClosing();
+            core.run();
+        }
+        ::unsetenv("KESTRION_PUBLISH_FRAMES");
+    }
 }
 
 TEST_F(CoreLifecycle, windowDestroyedFromOutsideShouldEndLoopAndShutDownCleanly)
