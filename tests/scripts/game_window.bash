@@ -1283,17 +1283,18 @@ click_cell_checked() {
 # two cells of the one wanted will do: VIEWS then holds look-at points over the cell the middle shows, from which
 # the cells around show as well (the cell locator places them for any look-at point).
 scroll_to_cell() {
-  local want_x=$1 want_y=$2 at dx dy edge="" back="" unread=0 deadline=$((SECONDS + STUCK_SECONDS))
+  local want_x=$1 want_y=$2 at dx dy edge="" back="" pause unread=0 deadline=$((SECONDS + STUCK_SECONDS))
   local distance last_distance=-1 last_at="" misses=0 path=""
   while ((SECONDS < deadline)); do
     read -r -a at <<<"$(middle_cell)"
     path="$path ${at[0]},${at[1]}"
     if [ "${at[0]}" = "?" ] || [ "${at[1]}" = "?" ]; then
       if [ -z "$back" ]; then
-        # Not scrolled yet: the panel may have been caught changing; it is read again, a few times.
-        # Each reading is of a frame of its own, drawn after the pointer's motion.
+        # Not scrolled yet: the panel may have been caught changing; it is read again, a few times, each after
+        # some frames more.
         ((++unread < 3)) ||
           fail "scrolling lost the way: the window's middle shows a cell whose coordinates the walk has not learnt"
+        frames_after_input $STILL_FRAMES false unread.ppm || true
         continue
       fi
       echo "$TEST_NAME: scrolling went past the cells the walk can read; back from the edge at $edge" >&2
@@ -1325,14 +1326,15 @@ scroll_to_cell() {
       --) edge="640 5" ;; ++) edge="640 715" ;; -+) edge="5 360" ;; +-) edge="1275 360" ;;
     esac
     back=$(opposite_edge $edge)
-    # Far off, the pointer stays at the edge until a frame has taken it there, and a tenth of a second more; near,
-    # it only touches the edge, for a frame or none (a touch no frame took moves nothing, and is no miss).
+    # Far off, the pointer rests at the edge a tenth of a second; near, it only touches it, for a frame or none
+    # (a touch no frame took moves nothing, and is no miss). The camera moves by the length of the frames that
+    # see the pointer there, so a rest counted in frames would carry it cells too far on a slow machine; what the
+    # touch did is read in a frame drawn after it.
+    pause=0
+    ((distance > 2)) && pause=0.1
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $edge
-    if ((distance > 2)); then
-      frame_after_input edge.ppm
-      sleep 0.1
-    fi
+    sleep $pause
     xdotool mousemove --window "$window" $((640 + POINTER_OFFSET)) $((360 + POINTER_OFFSET))
   done
   fail "scrolling never brought cell $want_x,$want_y to the window's middle (the last cells it showed:$(tail -c 400 <<<"$path"))"
