@@ -389,8 +389,9 @@ namespace
     // A region that changes by less than this between two looks stands still: one fade step of a screen or
     // one typed character changes it by far more.
     const double StillLimit = 0.0005;
-    // Between two looks at a region: a game that draws a hundred frames a second is not read a hundred times.
-    const auto LookInterval = std::chrono::milliseconds(50);
+    // Between two looks at a region: a game that draws a hundred frames a second is not read a hundred times,
+    // and on a small machine the X server's copies of the window do not take the processor from the game.
+    const auto LookInterval = std::chrono::milliseconds(100);
     // Between two readings of the frame count while waiting for a frame.
     const auto CountInterval = std::chrono::milliseconds(5);
     // The first frame that surely took an input sent before the count read was N (see the top).
