@@ -145,8 +145,12 @@ dropped() {
 }
 
 # Left Ctrl held runs a chapter through at a character a frame: a skip fails once the dialog box has stood still
-# over SKIP_STILL_FRAMES frames with no page asking for a click, or the whole skip took SKIP_SECONDS.
-SKIP_STILL_FRAMES=200
+# over SKIP_STILL_FRAMES frames with no page asking for a click, or the whole skip took SKIP_SECONDS. Held Ctrl
+# does not hasten the dialog box's fades (a step a frame, 101 frames each), and between one chapter's end card
+# and the next one's title card four of them run back to back with nothing in the box but the stage's buttons
+# dimmed, awake for only the few frames between two fades, which a look every half second can miss: some 410
+# frames of a box at rest while the story moves. The limit leaves room above that.
+SKIP_STILL_FRAMES=1000
 SKIP_SECONDS=3600
 
 on_own_display() {
